@@ -1,8 +1,13 @@
-# flexrun_module(NAME DIRS dir... DEPS target...)
+# flexrun_module(NAME DIRS dir... DEPS target... TEST_DEPS target...)
 #
 # One module is one library built from the non-test sources of its folders, plus one test
 # executable (NAME_tests) from the *_test.cpp files beside them. Adding a file to a folder
 # needs no CMake edit: the folders are globbed.
+#
+# Executables (flexrun, tests, benchmarks) link the project's modules whole, so that
+# registrations made by static objects in a module (component readers, asset loaders) are kept
+# even when nothing names them. The test executables are linked once every module is declared
+# (flexrun_link_tests), because their whole-archive list is the closure of the module's deps.
 function(flexrun_module name)
     cmake_parse_arguments(M "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
     if(NOT M_DIRS)
@@ -33,11 +38,53 @@ function(flexrun_module name)
         target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
     endif()
     set_property(GLOBAL APPEND PROPERTY FLEXRUN_MODULES ${name})
+    set_property(GLOBAL PROPERTY FLEXRUN_DEPS_${name} ${M_DEPS} ${M_TEST_DEPS})
     if(tests AND FLEXRUN_BUILD_TESTS)
         add_executable(${name}_tests ${tests})
-        target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} flexrun_testmain)
+        target_link_libraries(${name}_tests PRIVATE ${M_TEST_DEPS} flexrun_testmain)
         add_test(NAME ${name} COMMAND ${name}_tests)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT
             "ALSOFT_DRIVERS=null;FLEXRUN_TEST=1" TIMEOUT 900)
+        set_property(GLOBAL APPEND PROPERTY FLEXRUN_TESTED_MODULES ${name})
     endif()
+endfunction()
+
+# The project modules among `names` and everything they depend on, as whole-archive link items.
+function(flexrun_whole_archive out)
+    get_property(all GLOBAL PROPERTY FLEXRUN_MODULES)
+    set(pending ${ARGN})
+    set(seen "")
+    while(pending)
+        list(POP_FRONT pending m)
+        if(m IN_LIST seen OR NOT m IN_LIST all)
+            continue()
+        endif()
+        list(APPEND seen ${m})
+        get_property(deps GLOBAL PROPERTY FLEXRUN_DEPS_${m})
+        list(APPEND pending ${deps})
+    endwhile()
+    # Raw flags rather than $<LINK_LIBRARY:WHOLE_ARCHIVE>, which refuses a library that also
+    # arrives plainly through another module's deps. The plain names that follow bring the
+    # include paths, the build order and the third-party libraries.
+    set(files "")
+    foreach(m IN LISTS seen)
+        get_target_property(kind ${m} TYPE)
+        if(kind STREQUAL "STATIC_LIBRARY")
+            list(APPEND files "$<TARGET_FILE:${m}>")
+        endif()
+    endforeach()
+    set(items "")
+    if(files)
+        set(items "-Wl,--whole-archive" ${files} "-Wl,--no-whole-archive")
+    endif()
+    list(APPEND items ${seen})
+    set(${out} ${items} PARENT_SCOPE)
+endfunction()
+
+function(flexrun_link_tests)
+    get_property(tested GLOBAL PROPERTY FLEXRUN_TESTED_MODULES)
+    foreach(m IN LISTS tested)
+        flexrun_whole_archive(items ${m})
+        target_link_libraries(${m}_tests PRIVATE ${items})
+    endforeach()
 endfunction()

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A missing or malformed asset; the message names the file (and, for templates, the object
+// path and field).
+struct AssetError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// How the asset store reads one type of asset. Each loadable type specialises it beside its
+// class (textures in render/, clips in audio/, templates in assets/):
+//
+//   template <> struct AssetTraits<Texture2D> {
+//       // File suffixes tried in order after the asset path ("Prefabs/UI/logo" + ".png").
+//       static std::vector<std::string> Extensions() { return {".png"}; }
+//       // Reads the file; throws AssetError naming `file` when it is malformed.
+//       static std::shared_ptr<Texture2D> Load(const std::filesystem::path& file,
+//                                              std::string_view assetPath);
+//   };
+//
+// Assets::Load<T>(path) resolves the path against the asset roots, calls Load once and caches
+// the result by (type, path).
+template <class T>
+struct AssetTraits;
+
+}  // namespace engine
