@@ -1,0 +1,103 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/EncryptUtils.h"
+#include "app/RecordJson.h"
+#include "core/model-view/SimpleSubject.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/ProcessState.h"
+
+namespace Project {
+
+// The store of one record type: hands out the single live record, loads it lazily on first use,
+// writes it back on Save and announces each Save. Until StartRealMode it never touches the
+// preference storage and works on a default record, so previews cannot read or overwrite saved
+// progress. The state is per record type and belongs to the current World (process-wide in the
+// game). Main thread only.
+template <Record T>
+class DataManager {
+public:
+    DataManager() = delete;
+
+    // Raised after every Save, in either mode. Created with the store and never replaced: the
+    // handle returned shares the store's subscriber list, and assigning to it changes nothing.
+    static Tavel::Core::SimpleSubject DataUpdated() { return State().dataUpdated; }
+
+    static bool IsRealMode() { return State().isRealMode; }
+
+    // There is no way back. A record already held is kept (and a later Save stores it).
+    static void StartRealMode() { State().isRealMode = true; }
+
+    // The held record, loaded or created on first use; change its fields in place, then Save.
+    // In real mode a missing or damaged stored value is logged (as an ordinary message, tagged
+    // with the record's key), replaced by the default record and that default is stored at
+    // once; the damaged value is kept under "<key>.damaged" so that it is not lost outright.
+    // A failure of the storage itself (an unreadable database) is not damage: it is thrown,
+    // and nothing is overwritten.
+    // The reference stays valid until the World ends, even across Clear (a cleared record is
+    // retired, not destroyed), but it then no longer is the store's record.
+    static T& Data() {
+        auto& state = State();
+        if (state.data) return *state.data;
+        if (!state.isRealMode) {
+            state.data = std::make_unique<T>();
+            return *state.data;
+        }
+        engine::Prefs& prefs = engine::Prefs::Current();
+        const std::string key(T::typeName);
+        const std::string stored = prefs.Get(key, "");
+        try {
+            state.data = std::make_unique<T>(RecordJson::Read<T>(EncryptUtils::Decrypt(stored)));
+        } catch (const std::exception& e) {
+            engine::Log::Info(T::typeName, e.what());
+            if (!stored.empty()) prefs.Set(key + ".damaged", stored);
+        }
+        if (!state.data) {
+            state.data = std::make_unique<T>();
+            Save();
+        }
+        return *state.data;
+    }
+
+    // In real mode writes the held record under its key (replacing the old value; committed
+    // and synced before returning); then raises DataUpdated. With no record held there is
+    // nothing to write and the stored value is left as it is. Failures of the serialiser, the
+    // cipher or the storage reach the caller, and DataUpdated is not raised then.
+    static void Save() {
+        auto& state = State();
+        if (state.isRealMode && state.data) {
+            const std::string value = EncryptUtils::Encrypt(RecordJson::Write(*state.data));
+            engine::Prefs::Current().Set(T::typeName, value);
+        }
+        state.dataUpdated.OnNext();
+    }
+
+    // Forgets the held record, so the next Data loads again; the stored value is untouched.
+    static void Clear() {
+        auto& state = State();
+        if (state.data) state.retired.push_back(std::move(state.data));
+    }
+
+    // Removes the stored value (in either mode), then Clear. DataUpdated is not raised.
+    static void Delete() {
+        engine::Prefs::Current().Delete(T::typeName);
+        Clear();
+    }
+
+private:
+    struct StoreState {
+        Tavel::Core::SimpleSubject dataUpdated;
+        bool isRealMode = false;
+        std::unique_ptr<T> data;
+        // Records handed out before a Clear: callers may still hold references to them.
+        std::vector<std::unique_ptr<T>> retired;
+    };
+    static StoreState& State() { return engine::ProcessState::Current().Get<StoreState>(); }
+};
+
+}  // namespace Project

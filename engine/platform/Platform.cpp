@@ -1,0 +1,52 @@
+#include "engine/platform/Platform.h"
+
+#include <optional>
+
+#include "engine/platform/ProcessState.h"
+
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
+namespace engine::Platform {
+namespace {
+struct PlatformState {
+    std::optional<PlatformKind> forced;
+};
+
+constexpr PlatformKind kBuilt =
+#if defined(__ANDROID__)
+    PlatformKind::Android;
+#elif defined(__APPLE__) && TARGET_OS_IOS
+    PlatformKind::IOS;
+#elif defined(__linux__)
+    PlatformKind::Linux;
+#else
+    PlatformKind::Other;
+#endif
+}  // namespace
+
+PlatformKind Current() {
+    const auto& forced = ProcessState::Current().Get<PlatformState>().forced;
+    return forced ? *forced : kBuilt;
+}
+
+void SetForTesting(PlatformKind kind) {
+    ProcessState::Current().Get<PlatformState>().forced = kind;
+}
+
+std::string_view Name(PlatformKind kind) {
+    switch (kind) {
+        case PlatformKind::Linux:
+            return "Linux";
+        case PlatformKind::Android:
+            return "Android";
+        case PlatformKind::IOS:
+            return "iOS";
+        case PlatformKind::Other:
+            return "other";
+    }
+    return "other";
+}
+
+}  // namespace engine::Platform

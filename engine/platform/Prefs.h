@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The preference storage cannot be opened, read or written; the message names the file.
+struct PrefsError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The engine's key-value preference storage of strings, in an SQLite database. Every Set and
+// Delete is committed and synced to the disk before it returns (WAL journal, synchronous=FULL),
+// so a write that returned survives a crash, a kill or a power cut. Keys and values are
+// arbitrary bytes, always passed to SQLite as bound parameters. Main thread only.
+class Prefs {
+public:
+    // Opens the database file, creating it when missing. A file there that is not a usable
+    // database is moved aside to "<file>.damaged-<UTC time>" with a warning and a fresh one is
+    // made. Throws PrefsError (naming the file) when it cannot be opened for writing.
+    explicit Prefs(const std::filesystem::path& file);
+    // A database in memory, lost when closed (tests).
+    static Prefs InMemory();
+    ~Prefs();
+    Prefs(Prefs&& other) noexcept;
+    Prefs& operator=(Prefs&&) = delete;
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    std::string Get(std::string_view key, std::string_view defaultValue = {}) const;
+    void Set(std::string_view key, std::string_view value);
+    bool Has(std::string_view key) const;
+    // Deleting a missing key does nothing.
+    void Delete(std::string_view key);
+
+    // The database file; empty for one in memory.
+    const std::filesystem::path& file() const { return file_; }
+
+    // The current World's storage, opened on first use at "<data dir>/prefs.sqlite3" (in
+    // memory in test runs that set no data dir, see DataDir::InMemoryOnly). Throws
+    // DataDirError or PrefsError naming the path when it cannot be opened.
+    static Prefs& Current();
+    // Makes the current World's storage a fresh database in memory (tests, fuzzing).
+    static void UseInMemory();
+    // Closes the current World's storage; the next Current() opens it again.
+    static void CloseCurrent();
+
+private:
+    struct InMemoryTag {};
+    explicit Prefs(InMemoryTag);
+
+    enum class OpenResult { Ok, Damaged };
+    OpenResult TryOpen(const std::string& target, std::string& damage);
+    void Close();
+    std::string Describe() const;
+    [[noreturn]] void Fail(std::string_view what) const;
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+};
+
+}  // namespace engine
