@@ -41,7 +41,15 @@ function(flexrun_module name)
     set_property(GLOBAL PROPERTY FLEXRUN_DEPS_${name} ${M_DEPS} ${M_TEST_DEPS})
     if(tests AND FLEXRUN_BUILD_TESTS)
         add_executable(${name}_tests ${tests})
-        target_link_libraries(${name}_tests PRIVATE ${M_TEST_DEPS} flexrun_testmain)
+        # Project modules among the test deps arrive whole through flexrun_link_tests; linking
+        # them plainly first as well would pull some objects twice.
+        set(outside "")
+        foreach(dep IN LISTS M_TEST_DEPS)
+            if(dep MATCHES "::" OR NOT dep MATCHES "^(engine|core|app|game|screens|tools)_?")
+                list(APPEND outside ${dep})
+            endif()
+        endforeach()
+        target_link_libraries(${name}_tests PRIVATE ${outside} flexrun_testmain)
         add_test(NAME ${name} COMMAND ${name}_tests)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT
             "ALSOFT_DRIVERS=null;FLEXRUN_TEST=1" TIMEOUT 900)

@@ -32,6 +32,13 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return raw;
 }
 
+std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
+    std::unique_ptr<GameObject> object(new GameObject(World::Current(), std::move(name)));
+    object->detached_ = true;
+    object->activeInHierarchy_ = false;
+    return object;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
@@ -64,7 +71,7 @@ void GameObject::DeactivateComponent(Component& c) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+    UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : !detached_);
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
@@ -97,6 +104,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
+    if (detached_) throw std::logic_error("SetParent: '" + Path() + "' is a detached object");
     for (const GameObject* o = newParent; o; o = o->parent_)
         if (o == this)
             throw std::invalid_argument("SetParent: '" + Path() +

@@ -25,6 +25,11 @@ public:
     // A new active object in the current World's scene, under `parent` (world placement kept
     // at the origin of the parent when given) or at the scene's root.
     static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
+    // An object outside the scene (none of its roots), owned by the caller, never active in the
+    // hierarchy, nor are the children created under it: template prototypes, whose components
+    // are read but never run. Hazard: do not parent it, destroy it through Destroy, or let it
+    // outlive the World.
+    static std::unique_ptr<GameObject> CreateDetached(std::string name = "GameObject");
     ~GameObject() override;
 
     std::string name;
@@ -110,6 +115,7 @@ private:
     bool activeInHierarchy_ = true;
     bool dontDestroyOnLoad_ = false;
     bool destroying_ = false;  // its OnDisable/OnDestroy are running
+    bool detached_ = false;    // root made by CreateDetached
 };
 
 // Marks the object for destruction at the end of the frame, with its children and components
