@@ -2,41 +2,107 @@
 #include <iostream>
 #include <string>
 
+#include "core/sound/SoundManager.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/loop/World.h"
-#include "engine/scene/GameObject.h"
+#include "engine/platform/DataDir.h"
+#include "engine/window/AppRunner.h"
+#include "engine/window/Showcase.h"
 #include "main/CommandLine.h"
 
 namespace flexrun {
 namespace {
 
-float ParseSeconds(const std::string& text) {
+float ParseSeconds(const std::string& option, const std::string& text) {
     float value = 0.0f;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0.0f))
-        throw UsageError("--seconds needs a number of seconds, got '" + text + "'");
+        throw UsageError(option + " needs a number of seconds, got '" + text + "'");
     return value;
 }
 
-int Play(Args args) {
-    float seconds = 3.0f;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--headless") continue;
-        if (args[i] == "--seconds" && i + 1 < args.size()) {
-            seconds = ParseSeconds(args[++i]);
-            continue;
-        }
-        throw UsageError("unknown option '" + args[i] + "'");
+glm::ivec2 ParseSize(const std::string& text) {
+    const auto x = text.find('x');
+    int w = 0, h = 0;
+    const char* s = text.data();
+    if (x != std::string::npos) {
+        auto [e1, ec1] = std::from_chars(s, s + x, w);
+        auto [e2, ec2] = std::from_chars(s + x + 1, s + text.size(), h);
+        if (ec1 == std::errc() && ec2 == std::errc() && e1 == s + x && e2 == s + text.size() &&
+            w >= 16 && h >= 16 && w <= 8192 && h <= 8192)
+            return {w, h};
     }
+    throw UsageError("--size needs WIDTHxHEIGHT (16 to 8192 each), got '" + text + "'");
+}
+
+struct PlayOptions {
+    engine::RunOptions run;
+    std::filesystem::path dataDir;  // empty: the default place for saved progress
+};
+
+// Reads the options shared by play and showcase.
+PlayOptions ParseRunOptions(Args args) {
+    PlayOptions play;
+    engine::RunOptions& o = play.run;
+    const auto value = [&](std::size_t& i) -> const std::string& {
+        if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+        return args[++i];
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--seconds")
+            o.seconds = ParseSeconds(a, value(i));
+        else if (a == "--frames")
+            o.framesDir = value(i);
+        else if (a == "--screenshot")
+            o.screenshotFile = value(i);
+        else if (a == "--at")
+            o.screenshotAt = ParseSeconds(a, value(i));
+        else if (a == "--size")
+            o.size = ParseSize(value(i));
+        else if (a == "--data-dir")
+            play.dataDir = value(i);
+        else
+            throw UsageError("unknown option '" + a + "'");
+    }
+    if (o.headless && o.framesDir.empty() && o.screenshotFile.empty() && o.seconds < 0)
+        o.seconds = 3.0f;
+    return play;
+}
+
+int RunShowcase(Args args) {
+    const PlayOptions play = ParseRunOptions(args);
+    const engine::RunOptions& options = play.run;
     engine::World world;
-    engine::GameObject::Create("Main");
-    const int frames = static_cast<int>(seconds * 60.0f);
-    world.Run(frames, 1.0f / 60.0f);
-    std::cout << "FlexRun ran headless (no renderer in this build yet): " << frames
-              << " frames, " << world.scene().rootCount() << " root object(s).\n";
+    if (!play.dataDir.empty()) {
+        engine::DataDir::SetOverride(play.dataDir);
+        engine::DataDir::Ensure();  // a folder that cannot be made is an error now, not at a save
+    }
+    // Headless runs make no sound (and need no audio device).
+    if (options.headless) engine::AudioDevice::Configure(engine::AudioOutput::Silent);
+    engine::BuildShowcaseScene();
+    Tavel::Core::Sound::SoundManager::PlayLocalSound("win");
+    const engine::RunReport report = engine::RunWorld(world, options);
+    std::cout << "FlexRun showcase: " << report.frames << " frames (" << report.renderer << ")";
+    if (report.framesWritten)
+        std::cout << ", " << report.framesWritten << " frames written to "
+                  << options.framesDir.string();
+    if (report.screenshotWritten) std::cout << ", screenshot " << options.screenshotFile.string();
+    std::cout << "\n";
     return 0;
 }
 
-CommandRegistrar registrar{{"play", "play [--headless] [--seconds S]   play the game", Play}};
+const char* kOptions =
+    "[--headless] [--seconds S] [--frames DIR] [--screenshot FILE [--at S]] [--size WxH] "
+    "[--data-dir DIR]";
+
+// Until the game's own scenes exist, playing shows the engine's showcase.
+CommandRegistrar play{{"play", std::string("play ") + kOptions + "   play the game", RunShowcase}};
+CommandRegistrar showcase{{"showcase",
+                           std::string("showcase ") + kOptions + "   the renderer's showcase scene",
+                           RunShowcase}};
 
 }  // namespace
 }  // namespace flexrun

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/platform/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class Camera;
+class RenderTexture;
+class World;
+
+// What draws the scene: the GL renderer, or the null renderer that draws nothing (tests,
+// headless runs without a GL context). One per World, in Graphics.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    // Draws the frame: cameras with targets, then screen cameras by depth, then canvases.
+    virtual void RenderFrame() = 0;
+    // Draws one camera now (Camera::Render).
+    virtual void RenderCamera(Camera& camera) = 0;
+    // Pixels of `source` (nullptr: the screen), rows from the top; `rect` is clipped to it.
+    virtual Image ReadPixels(RenderTexture* source, const RectInt& rect) = 0;
+    virtual bool drawsPixels() const = 0;
+};
+
+// Draws nothing. Read-backs give pictures of the right size filled with the colour the
+// camera last cleared to (black for the screen), so headless game code gets valid textures.
+class NullRenderer final : public RenderBackend {
+public:
+    void RenderFrame() override {}
+    void RenderCamera(Camera& camera) override;
+    Image ReadPixels(RenderTexture* source, const RectInt& rect) override;
+    bool drawsPixels() const override { return false; }
+};
+
+// The current World's renderer and the active render target.
+struct Graphics {
+    std::unique_ptr<RenderBackend> backend = std::make_unique<NullRenderer>();
+    RenderTexture* activeTarget = nullptr;
+
+    static Graphics& Current();
+    // Replaces the World's renderer and draws it in the World's Render phase from now on.
+    // Returns the hook, which Uninstall removes (the renderer goes back to the null one).
+    static void Install(World& world, std::unique_ptr<RenderBackend> backend);
+    static void Uninstall(World& world);
+
+private:
+    std::uint64_t hook_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+namespace {
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+}  // namespace
+
+Texture2D::Texture2D(int w, int h, TextureFormat format, bool /*mipChain*/, bool /*linear*/)
+    : Texture(std::max(w, 0), std::max(h, 0)), format_(format), image_(width_, height_) {
+    // A new texture reads as opaque black in RGB formats and transparent black in RGBA.
+    if (format_ != TextureFormat::RGBA32)
+        for (std::size_t i = 3; i < image_.rgba.size(); i += 4) image_.rgba[i] = 255;
+}
+
+Texture2D::Texture2D(Image image) : Texture(image.width, image.height), image_(std::move(image)) {}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, std::max(width_ - 1, 0));
+    y = std::clamp(y, 0, std::max(height_ - 1, 0));
+    if (image_.rgba.empty()) return Color::clear();
+    const std::uint8_t* p = image_.Pixel(x, y);
+    return Color::FromBytes(p[0], p[1], p[2], p[3]);
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = image_.Pixel(x, y);
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = format_ == TextureFormat::RGB24 ? 255 : ToByte(c.a);
+}
+
+void Texture2D::Fill(const Color& c) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+}
+
+void Texture2D::SetImage(Image image) {
+    width_ = image.width;
+    height_ = image.height;
+    image_ = std::move(image);
+    ++version_;
+}
+
+void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
+    Graphics& g = Graphics::Current();
+    const Image src = g.backend->ReadPixels(g.activeTarget, source);
+    for (int y = 0; y < src.height; ++y) {
+        const int ty = destY + y;
+        if (ty < 0 || ty >= height_) continue;
+        for (int x = 0; x < src.width; ++x) {
+            const int tx = destX + x;
+            if (tx < 0 || tx >= width_) continue;
+            const std::uint8_t* s = src.Pixel(x, y);
+            std::uint8_t* d = image_.Pixel(tx, ty);
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+            d[3] = format_ == TextureFormat::RGB24 ? 255 : s[3];
+        }
+    }
+}
+
+std::shared_ptr<Texture2D> AssetTraits<Texture2D>::Load(const std::filesystem::path& file,
+                                                        std::string_view assetPath) {
+    try {
+        auto t = std::make_shared<Texture2D>(ReadPng(file));
+        t->name = std::string(assetPath);
+        return t;
+    } catch (const ImageError& e) {
+        throw AssetError(e.what());
+    }
+}
+
+RenderTexture* RenderTexture::active() {
+    return Graphics::Current().activeTarget;
+}
+void RenderTexture::SetActive(RenderTexture* target) {
+    Graphics::Current().activeTarget = target;
+}
+
+}  // namespace engine

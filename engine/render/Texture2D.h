@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/AssetTraits.h"
+#include "engine/platform/Color.h"
+#include "engine/platform/Image.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+enum class TextureFormat { RGBA32, RGB24, Alpha8 };
+
+// A pixel rectangle: (x, y) its corner, in pixels.
+struct RectInt {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A picture held in memory as 8-bit RGBA (rows from the top, as in the PNG) and uploaded to
+// the GPU when it changes. Pixel writes take effect on screen after Apply().
+// Coordinates: (0, 0) is the top-left pixel.
+class Texture2D final : public Texture {
+public:
+    Texture2D() = default;
+    // `mipChain` and `linear` are kept for callers that state them; the renderer samples
+    // without mipmaps and treats every texture as linear.
+    Texture2D(int w, int h, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false,
+              bool linear = false);
+    explicit Texture2D(Image image);
+
+    std::string name;
+    TextureFormat format() const { return format_; }
+
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& c);
+    // Fills every pixel; the colour is stored as 8-bit channels.
+    void Fill(const Color& c);
+    const Image& image() const { return image_; }
+    Image& pixels() { return image_; }
+    // Replaces size and pixels at once (the new size counts immediately).
+    void SetImage(Image image);
+    // Makes pixel changes visible to the renderer.
+    void Apply() { ++version_; }
+
+    // Copies `source` (a rectangle of the active render target, or of the screen when none is
+    // active; y = 0 is the top row) into this texture at (destX, destY). Parts that fall
+    // outside either picture are skipped. Call Apply() afterwards to show the result.
+    void ReadPixels(const RectInt& source, int destX, int destY);
+
+private:
+    TextureFormat format_ = TextureFormat::RGBA32;
+    Image image_;
+};
+
+template <>
+struct AssetTraits<Texture2D> {
+    static std::vector<std::string> Extensions() { return {".png"}; }
+    static std::shared_ptr<Texture2D> Load(const std::filesystem::path& file,
+                                           std::string_view assetPath);
+};
+
+}  // namespace engine

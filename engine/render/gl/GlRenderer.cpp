@@ -1,0 +1,1040 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/loop/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/scene/Transform.h"
+
+namespace engine::gl {
+
+namespace {
+
+// Interleaved vertex: position 3, normal 3, uv 2, colour 4.
+constexpr int kFloatsPerVertex = 12;
+constexpr int kStride = kFloatsPerVertex * sizeof(float);
+
+const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFragmentShader = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform float uMainFlip;
+uniform sampler2D uTintTex;
+uniform float uTintPercent;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;   // start, end, on
+void main() {
+    vec2 uv = vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uMainFlip));
+    vec4 base = uColor * texture(uMainTex, uv) * vColor;
+#ifdef SKIN
+    vec4 tint = texture(uTintTex, vUv);
+    base.rgb = mix(base.rgb, tint.rgb, clamp(uTintPercent * tint.a, 0.0, 1.0));
+#endif
+#ifdef ALPHA_TEST
+    if (base.a < 0.01) discard;
+#endif
+    vec3 c = base.rgb;
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float d = max(dot(n, -uLightDir), 0.0);
+    // Hemisphere ambient: full sky light from above, a little less from below.
+    float sky = 0.75 + 0.25 * n.y;
+    c = base.rgb * (uAmbient * sky + uLightColor * d);
+#endif
+    float dist = length(vWorld - uCamPos);
+    float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
+    c = mix(c, uFogColor, f);
+    fragColor = vec4(c, base.a);
+}
+)";
+
+// The sky: one triangle over the screen; the view ray is linear across the screen, so it is
+// computed per vertex and only normalised per pixel.
+const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vRay;
+out vec4 fragColor;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+void main() {
+    float t = clamp(normalize(vRay).y * 2.2, 0.0, 1.0);
+    fragColor = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
+}
+)";
+
+glm::vec4 ToVec(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+void PushVertex(std::vector<float>& out, const glm::vec3& p, const glm::vec2& uv, const Color& c) {
+    out.insert(out.end(), {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uv.x, uv.y, c.r, c.g, c.b, c.a});
+}
+
+// Two triangles of a quad given corners a b c d in order around it.
+void PushQuad(std::vector<float>& out, const std::array<glm::vec3, 4>& p,
+              const std::array<glm::vec2, 4>& uv, const Color& c) {
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : kOrder)
+        PushVertex(out, p[static_cast<std::size_t>(i)], uv[static_cast<std::size_t>(i)], c);
+}
+
+bool Visible(const Bounds& b, const std::array<glm::vec4, 6>& planes) {
+    for (const glm::vec4& pl : planes) {
+        const glm::vec3 n(pl);
+        const float r = glm::dot(b.extents, glm::abs(n));
+        if (glm::dot(n, b.center) + pl.w + r < 0.0f) return false;
+    }
+    return true;
+}
+
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (auto& v : p) v /= glm::length(glm::vec3(v));
+    return p;
+}
+
+}  // namespace
+
+struct GlProgram {
+    unsigned id = 0;
+    int uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uMainTex = -1, uMainFlip = -1,
+        uTintTex = -1, uTintPercent = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1,
+        uCamPos = -1, uFogColor = -1, uFog = -1, uInvViewProj = -1, uTop = -1, uHorizon = -1;
+    bool lit = false, transparent = false, cull = true;
+};
+
+struct GlMesh final : GpuResource {
+    std::shared_ptr<ContextToken> owner;
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> submeshes;  // first index, count
+    std::size_t vertexCount = 0;
+    bool ownsIndices = true;  // false for a skinned copy, which borrows the shared mesh's
+    ~GlMesh() override {
+        if (!owner || !owner->alive) return;
+        owner->api.DeleteBuffers(1, &vbo);
+        if (ownsIndices) owner->api.DeleteBuffers(1, &ebo);
+        owner->api.DeleteVertexArrays(1, &vao);
+    }
+};
+
+struct GlTexture final : GpuResource {
+    std::shared_ptr<ContextToken> owner;
+    unsigned tex = 0, fbo = 0, depth = 0;
+    int w = 0, h = 0;
+    ~GlTexture() override {
+        if (!owner || !owner->alive) return;
+        owner->api.DeleteTextures(1, &tex);
+        if (fbo) owner->api.DeleteFramebuffers(1, &fbo);
+        if (depth) owner->api.DeleteRenderbuffers(1, &depth);
+    }
+};
+
+struct GlRenderer::Item {
+    enum class Kind { Mesh, Skinned, Sprite, Text, Particles } kind;
+    Renderer* renderer;  // nullptr for particles
+    const Mesh* mesh;
+    int submesh;
+    Material* material;
+    float depth;
+    ParticleSystem* particles = nullptr;
+    int sortingOrder() const { return renderer ? renderer->sortingOrder : 0; }
+};
+
+GlRenderer::GlRenderer(const Options& options)
+    : options_(options), token_(std::make_shared<ContextToken>()), gl_(token_->api) {
+    if (!options.getProc) throw std::invalid_argument("GlRenderer needs a GL function lookup");
+    token_->api.Load(options.getProc);
+    const auto makeTex = [&](int w, int h, const std::vector<std::uint8_t>& rgba) {
+        unsigned t = 0;
+        gl_.GenTextures(1, &t);
+        gl_.BindTexture(GL_TEXTURE_2D, t);
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return t;
+    };
+    whiteTex_ = makeTex(1, 1, {255, 255, 255, 255});
+    clearTex_ = makeTex(1, 1, {0, 0, 0, 0});
+    // A soft round dot for particles without a texture.
+    constexpr int kDot = 32;
+    std::vector<std::uint8_t> dot(kDot * kDot * 4, 255);
+    for (int y = 0; y < kDot; ++y)
+        for (int x = 0; x < kDot; ++x) {
+            const float dx = (x + 0.5f) / kDot * 2 - 1, dy = (y + 0.5f) / kDot * 2 - 1;
+            const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            dot[static_cast<std::size_t>((y * kDot + x) * 4 + 3)] =
+                static_cast<std::uint8_t>(std::pow(a, 0.8f) * 255.0f);
+        }
+    particleTex_ = makeTex(kDot, kDot, dot);
+
+    gl_.GenVertexArrays(1, &skyVao_);
+    gl_.GenVertexArrays(1, &streamVao_);
+    gl_.GenBuffers(1, &streamVbo_);
+    gl_.BindVertexArray(streamVao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    for (unsigned a = 0; a < 4; ++a) gl_.EnableVertexAttribArray(a);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
+    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(12));
+    gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(24));
+    gl_.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(32));
+    gl_.BindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [name, p] : programs_) gl_.DeleteProgram(p->id);
+    skinned_.clear();
+    const unsigned texes[] = {whiteTex_, clearTex_, particleTex_};
+    gl_.DeleteTextures(3, texes);
+    gl_.DeleteVertexArrays(1, &skyVao_);
+    gl_.DeleteVertexArrays(1, &streamVao_);
+    gl_.DeleteBuffers(1, &streamVbo_);
+    if (screenFbo_) {
+        gl_.DeleteFramebuffers(1, &screenFbo_);
+        gl_.DeleteTextures(1, &screenColor_);
+        gl_.DeleteRenderbuffers(1, &screenDepth_);
+    }
+    // Resources still held by meshes and textures outlive us: they must not touch GL.
+    token_->alive = false;
+}
+
+std::string GlRenderer::description() const {
+    const auto* r = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+    const auto* v = reinterpret_cast<const char*>(gl_.GetString(GL_VERSION));
+    return std::string(r ? r : "?") + " | " + (v ? v : "?");
+}
+
+void GlRenderer::Finish() {
+    gl_.Finish();
+}
+
+GlProgram& GlRenderer::Program(const std::string& shader) {
+    auto it = programs_.find(shader);
+    if (it != programs_.end()) return *it->second;
+    auto p = std::make_unique<GlProgram>();
+    std::string defines;
+    const bool sky = shader == "#Sky";
+    if (!sky) {
+        if (shader == "Skin") defines += "#define SKIN\n";
+        const bool unlit = shader == "Unlit" || shader == "UnlitTransparent" ||
+                           shader == "Sprite" || shader == "Particle" || shader == "Text" ||
+                           shader == "#Ui";
+        if (!unlit) defines += "#define LIT\n";
+        if (shader == "Sprite" || shader == "Text" || shader == "Particle" || shader == "#Ui")
+            defines += "#define ALPHA_TEST\n";
+        p->lit = !unlit;
+        p->transparent = Material(shader).transparent();
+    }
+    const std::string header =
+        options_.es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    const auto compile = [&](GLenum type, const char* body) {
+        const std::string src = header + defines + body;
+        const char* s = src.c_str();
+        unsigned id = gl_.CreateShader(type);
+        gl_.ShaderSource(id, 1, &s, nullptr);
+        gl_.CompileShader(id);
+        int ok = 0;
+        gl_.GetShaderiv(id, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            gl_.GetShaderInfoLog(id, sizeof log, nullptr, log);
+            throw std::runtime_error("shader '" + shader + "' does not compile: " + log);
+        }
+        return id;
+    };
+    const unsigned vs = compile(GL_VERTEX_SHADER, sky ? kSkyVertex : kVertexShader);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, sky ? kSkyFragment : kFragmentShader);
+    p->id = gl_.CreateProgram();
+    gl_.AttachShader(p->id, vs);
+    gl_.AttachShader(p->id, fs);
+    gl_.LinkProgram(p->id);
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(fs);
+    int ok = 0;
+    gl_.GetProgramiv(p->id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl_.GetProgramInfoLog(p->id, sizeof log, nullptr, log);
+        throw std::runtime_error("shader '" + shader + "' does not link: " + log);
+    }
+    const auto u = [&](const char* name) { return gl_.GetUniformLocation(p->id, name); };
+    p->uModel = u("uModel");
+    p->uViewProj = u("uViewProj");
+    p->uNormalMat = u("uNormalMat");
+    p->uColor = u("uColor");
+    p->uMainTex = u("uMainTex");
+    p->uMainFlip = u("uMainFlip");
+    p->uTintTex = u("uTintTex");
+    p->uTintPercent = u("uTintPercent");
+    p->uLightDir = u("uLightDir");
+    p->uLightColor = u("uLightColor");
+    p->uAmbient = u("uAmbient");
+    p->uCamPos = u("uCamPos");
+    p->uFogColor = u("uFogColor");
+    p->uFog = u("uFog");
+    p->uInvViewProj = u("uInvViewProj");
+    p->uTop = u("uTop");
+    p->uHorizon = u("uHorizon");
+    gl_.UseProgram(p->id);
+    gl_.Uniform1i(p->uMainTex, 0);
+    gl_.Uniform1i(p->uTintTex, 1);
+    GlProgram& ref = *p;
+    programs_.emplace(shader, std::move(p));
+    return ref;
+}
+
+GlMesh& GlRenderer::Upload(const Mesh& mesh) {
+    GpuSlot& slot = mesh.gpu();
+    auto* g = dynamic_cast<GlMesh*>(slot.resource.get());
+    if (g && g->owner != token_) g = nullptr;
+    if (!g) {
+        auto fresh = std::make_unique<GlMesh>();
+        fresh->owner = token_;
+        gl_.GenVertexArrays(1, &fresh->vao);
+        gl_.GenBuffers(1, &fresh->vbo);
+        gl_.GenBuffers(1, &fresh->ebo);
+        gl_.BindVertexArray(fresh->vao);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ebo);
+        for (unsigned a = 0; a < 4; ++a) gl_.EnableVertexAttribArray(a);
+        gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
+        gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(12));
+        gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(24));
+        gl_.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(32));
+        gl_.BindVertexArray(0);
+        g = fresh.get();
+        g->version = 0;
+        slot.resource = std::move(fresh);
+    }
+    if (g->version == mesh.version()) return *g;
+    const auto& pos = mesh.vertices();
+    const auto& nrm = mesh.normals();
+    const auto& uv = mesh.uv();
+    const auto& col = mesh.colors();
+    scratch_.resize(pos.size() * kFloatsPerVertex);
+    for (std::size_t i = 0; i < pos.size(); ++i) {
+        float* v = &scratch_[i * kFloatsPerVertex];
+        const glm::vec3 n = i < nrm.size() ? nrm[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0.0f);
+        const Color c = i < col.size() ? col[i] : Color::white();
+        const float vals[kFloatsPerVertex] = {pos[i].x, pos[i].y, pos[i].z, n.x, n.y, n.z,
+                                              t.x,      t.y,      c.r,      c.g, c.b, c.a};
+        std::memcpy(v, vals, sizeof vals);
+    }
+    std::vector<std::uint32_t> indices;
+    g->submeshes.clear();
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const auto& tri = mesh.GetTriangles(s);
+        g->submeshes.emplace_back(static_cast<std::uint32_t>(indices.size()),
+                                  static_cast<std::uint32_t>(tri.size()));
+        indices.insert(indices.end(), tri.begin(), tri.end());
+    }
+    gl_.BindVertexArray(g->vao);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
+                   scratch_.data(), GL_STATIC_DRAW);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                   GL_STATIC_DRAW);
+    gl_.BindVertexArray(0);
+    g->vertexCount = pos.size();
+    g->version = mesh.version();
+    return *g;
+}
+
+GlMesh& GlRenderer::SkinnedBuffer(Renderer& r, const Mesh& mesh) {
+    // The index buffer and layout come from the shared mesh; the vertices are this renderer's
+    // deformed copy, re-streamed every frame it is drawn.
+    GlMesh& shared = Upload(mesh);
+    SkinSlot& slot = skinned_[&r];
+    if (!slot.mesh || slot.life.expired()) {
+        slot.life = r.LifeToken();
+        slot.mesh = std::make_unique<GlMesh>();
+        GlMesh& m = *slot.mesh;
+        m.owner = token_;
+        m.ownsIndices = false;
+        gl_.GenVertexArrays(1, &m.vao);
+        gl_.GenBuffers(1, &m.vbo);
+        gl_.BindVertexArray(m.vao);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, shared.ebo);
+        for (unsigned a = 0; a < 4; ++a) gl_.EnableVertexAttribArray(a);
+        gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
+        gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(12));
+        gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(24));
+        gl_.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(32));
+        gl_.BindVertexArray(0);
+        m.ebo = 0;  // owned by the shared mesh
+    }
+    GlMesh& m = *slot.mesh;
+    if (slot.bakedFrame == frameId_ && m.ebo == shared.ebo) return m;
+    slot.bakedFrame = frameId_;
+    if (m.ebo != shared.ebo) {
+        // The shared mesh made a new index buffer (first use or a re-created GPU copy).
+        gl_.BindVertexArray(m.vao);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, shared.ebo);
+        gl_.BindVertexArray(0);
+    }
+    m.submeshes = shared.submeshes;
+    auto& skin = static_cast<SkinnedMeshRenderer&>(r);
+    skin.ApplyAnimatorPose();
+    skin.BakeMesh(bakePositions_, bakeNormals_);
+    const auto& uv = mesh.uv();
+    const auto& col = mesh.colors();
+    scratch_.resize(bakePositions_.size() * kFloatsPerVertex);
+    for (std::size_t i = 0; i < bakePositions_.size(); ++i) {
+        const glm::vec3& p = bakePositions_[i];
+        const glm::vec3& n = bakeNormals_[i];
+        const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0.0f);
+        const Color c = i < col.size() ? col[i] : Color::white();
+        const float vals[kFloatsPerVertex] = {p.x, p.y, p.z, n.x, n.y, n.z,
+                                              t.x, t.y, c.r, c.g, c.b, c.a};
+        std::memcpy(&scratch_[i * kFloatsPerVertex], vals, sizeof vals);
+    }
+    gl_.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
+                   scratch_.data(), GL_STREAM_DRAW);
+    m.ebo = shared.ebo;
+    return m;
+}
+
+unsigned GlRenderer::TextureId(const Texture* texture, unsigned fallback) {
+    if (!texture) return fallback;
+    GpuSlot& slot = texture->gpu();
+    auto* g = dynamic_cast<GlTexture*>(slot.resource.get());
+    if (g && g->owner != token_) g = nullptr;
+    if (texture->isRenderTarget()) {
+        // Targets get their storage when first rendered to; until then they read as clear.
+        // A target never samples itself while drawn into (GL leaves that undefined).
+        if (texture == currentTarget_) return clearTex_;
+        return g ? g->tex : fallback;
+    }
+    const auto* t2 = static_cast<const Texture2D*>(texture);
+    if (t2->width() <= 0 || t2->height() <= 0) return fallback;
+    if (!g) {
+        auto fresh = std::make_unique<GlTexture>();
+        fresh->owner = token_;
+        gl_.GenTextures(1, &fresh->tex);
+        g = fresh.get();
+        g->version = 0;
+        slot.resource = std::move(fresh);
+    }
+    if (g->version != texture->version()) {
+        gl_.BindTexture(GL_TEXTURE_2D, g->tex);
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, t2->image().rgba.data());
+        const GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        const GLint wrap =
+            texture->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        g->w = t2->width();
+        g->h = t2->height();
+        g->version = texture->version();
+    }
+    return g->tex;
+}
+
+void GlRenderer::SetFrameUniforms(GlProgram& p) {
+    const RenderSettings& rs = RenderSettings::Current();
+    gl_.Uniform3f(p.uLightDir, lightDir_.x, lightDir_.y, lightDir_.z);
+    gl_.Uniform3f(p.uLightColor, lightColor_.x, lightColor_.y, lightColor_.z);
+    gl_.Uniform3f(p.uAmbient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    gl_.Uniform3f(p.uCamPos, camPos_.x, camPos_.y, camPos_.z);
+    gl_.Uniform3f(p.uFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    gl_.Uniform3f(p.uFog, rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.0f : 0.0f);
+}
+
+void GlRenderer::ApplyMaterial(GlProgram& p, const Material& m) {
+    const glm::vec4 c = ToVec(m.color());
+    gl_.Uniform4f(p.uColor, c.x, c.y, c.z, c.w);
+    const auto main = m.mainTexture();
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, TextureId(main.get(), whiteTex_));
+    gl_.Uniform1f(p.uMainFlip, main && main->isRenderTarget() ? 1.0f : 0.0f);
+    if (p.uTintTex >= 0) {
+        const auto tint = m.GetTexture(Material::kTintTexture);
+        gl_.ActiveTexture(GL_TEXTURE1);
+        gl_.BindTexture(GL_TEXTURE_2D, TextureId(tint.get(), clearTex_));
+        gl_.Uniform1f(p.uTintPercent, m.GetFloat(Material::kTintPercent));
+        gl_.ActiveTexture(GL_TEXTURE0);
+    }
+    const bool cull = !m.HasProperty("_Cull") || m.GetFloat("_Cull") != 0.0f;
+    if (cull)
+        gl_.Enable(GL_CULL_FACE);
+    else
+        gl_.Disable(GL_CULL_FACE);
+}
+
+void GlRenderer::EnsureScreenTarget(glm::ivec2 size) {
+    if (!options_.offscreenScreen) return;
+    if (screenFbo_ && screenFboSize_ == size) return;
+    if (!screenFbo_) {
+        gl_.GenFramebuffers(1, &screenFbo_);
+        gl_.GenTextures(1, &screenColor_);
+        gl_.GenRenderbuffers(1, &screenDepth_);
+    }
+    gl_.BindTexture(GL_TEXTURE_2D, screenColor_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, screenDepth_);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenColor_, 0);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenDepth_);
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("the offscreen frame buffer is incomplete");
+    screenFboSize_ = size;
+}
+
+void GlRenderer::BindTarget(RenderTexture* target, glm::ivec2 size) {
+    currentTarget_ = target;
+    if (!target) {
+        EnsureScreenTarget(size);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+        gl_.Viewport(0, 0, size.x, size.y);
+        return;
+    }
+    GpuSlot& slot = target->gpu();
+    auto* g = dynamic_cast<GlTexture*>(slot.resource.get());
+    if (g && g->owner != token_) g = nullptr;
+    if (!g || g->w != target->width() || g->h != target->height()) {
+        auto fresh = std::make_unique<GlTexture>();
+        fresh->owner = token_;
+        fresh->w = target->width();
+        fresh->h = target->height();
+        gl_.GenTextures(1, &fresh->tex);
+        gl_.BindTexture(GL_TEXTURE_2D, fresh->tex);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fresh->w, fresh->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       nullptr);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl_.GenRenderbuffers(1, &fresh->depth);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, fresh->depth);
+        gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, fresh->w, fresh->h);
+        gl_.GenFramebuffers(1, &fresh->fbo);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, fresh->fbo);
+        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fresh->tex,
+                                 0);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                    fresh->depth);
+        if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("render target " + std::to_string(fresh->w) + "x" +
+                                     std::to_string(fresh->h) + " is incomplete");
+        // A new target reads as transparent black until a camera draws into it.
+        gl_.Viewport(0, 0, fresh->w, fresh->h);
+        gl_.Disable(GL_SCISSOR_TEST);
+        gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl_.DepthMask(GL_TRUE);
+        gl_.ClearColor(0, 0, 0, 0);
+        gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        g = fresh.get();
+        slot.resource = std::move(fresh);
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, g->fbo);
+    gl_.Viewport(0, 0, g->w, g->h);
+}
+
+void GlRenderer::DrawSky(const glm::mat4& invViewProj) {
+    const RenderSettings& rs = RenderSettings::Current();
+    GlProgram& p = Program("#Sky");
+    gl_.UseProgram(p.id);
+    gl_.UniformMatrix4fv(p.uInvViewProj, 1, GL_FALSE, glm::value_ptr(invViewProj));
+    gl_.Uniform3f(p.uTop, rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
+    gl_.Uniform3f(p.uHorizon, rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b);
+    // At the far plane with a less-or-equal test: it fills only what nothing covers.
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.DepthMask(GL_FALSE);
+    gl_.BindVertexArray(skyVao_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.DepthMask(GL_TRUE);
+}
+
+void GlRenderer::StreamQuads(const std::vector<float>& vertices) {
+    if (vertices.empty()) return;
+    gl_.BindVertexArray(streamVao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                   vertices.data(), GL_STREAM_DRAW);
+    gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kFloatsPerVertex));
+    triangles_ += vertices.size() / kFloatsPerVertex / 3;
+}
+
+void GlRenderer::DrawMeshItem(const Item& item, const glm::mat4& viewProj, const glm::vec3&) {
+    Renderer& r = *item.renderer;
+    GlMesh& gm =
+        item.kind == Item::Kind::Skinned ? SkinnedBuffer(r, *item.mesh) : Upload(*item.mesh);
+    const Material& m = *item.material;
+    GlProgram& p = Program(m.shader);
+    gl_.UseProgram(p.id);
+    SetFrameUniforms(p);
+    const glm::mat4 model = r.transform().localToWorldMatrix();
+    const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(model));
+    gl_.UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(model));
+    gl_.UniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl_.UniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    ApplyMaterial(p, m);
+    // A mirrored object (negative scale) turns its winding round.
+    gl_.FrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+    gl_.BindVertexArray(gm.vao);
+    const auto [first, count] = gm.submeshes[static_cast<std::size_t>(item.submesh)];
+    gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 4));
+    gl_.FrontFace(GL_CW);
+    triangles_ += count / 3;
+}
+
+void GlRenderer::DrawBillboards(const std::vector<const Item*>& items, Camera& camera,
+                                const glm::mat4& viewProj) {
+    const glm::vec3 camRight = camera.transform().right();
+    const glm::vec3 camUp = camera.transform().up();
+    for (const Item* item : items) {
+        scratch_.clear();
+        std::shared_ptr<Texture> texture;
+        if (item->kind == Item::Kind::Particles) {
+            const ParticleSystem& ps = *item->particles;
+            const bool local = ps.simulationSpace == ParticleSpace::Local;
+            const glm::mat4 m = ps.transform().localToWorldMatrix();
+            // Farthest first, so soft edges blend over the particles behind them.
+            std::vector<std::pair<float, const Particle*>> order;
+            order.reserve(ps.particles().size());
+            for (const Particle& q : ps.particles()) {
+                const glm::vec3 w = local ? glm::vec3(m * glm::vec4(q.position, 1)) : q.position;
+                order.emplace_back(glm::dot(w - camPos_, camera.transform().forward()), &q);
+            }
+            std::sort(order.begin(), order.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (const auto& [d, q] : order) {
+                const glm::vec3 c = local ? glm::vec3(m * glm::vec4(q->position, 1)) : q->position;
+                const glm::vec3 r = camRight * (q->size * 0.5f), u = camUp * (q->size * 0.5f);
+                PushQuad(scratch_, {c - r - u, c - r + u, c + r + u, c + r - u},
+                         {glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)},
+                         q->color);
+            }
+            GlProgram& p = Program("Particle");
+            gl_.UseProgram(p.id);
+            SetFrameUniforms(p);
+            const glm::mat4 identity(1.0f);
+            const glm::mat3 normalMat(1.0f);
+            gl_.UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
+            gl_.UniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            gl_.UniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+            gl_.Uniform4f(p.uColor, 1, 1, 1, 1);
+            gl_.Uniform1f(p.uMainFlip, 0.0f);
+            gl_.ActiveTexture(GL_TEXTURE0);
+            gl_.BindTexture(GL_TEXTURE_2D, particleTex_);
+            gl_.Disable(GL_CULL_FACE);
+            StreamQuads(scratch_);
+            continue;
+        }
+        if (item->kind == Item::Kind::Sprite) {
+            auto& sr = static_cast<SpriteRenderer&>(*item->renderer);
+            if (!sr.sprite) continue;
+            const Sprite& s = *sr.sprite;
+            texture = s.texture;
+            const glm::vec2 size = s.worldSize();
+            const glm::vec2 lo = -s.pivot * size, hi = lo + size;
+            glm::vec4 uv = s.uvRect();
+            if (sr.flipX) std::swap(uv.x, uv.z);
+            if (sr.flipY) std::swap(uv.y, uv.w);
+            const glm::mat4 m = sr.transform().localToWorldMatrix();
+            const auto w = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0, 1)); };
+            PushQuad(scratch_, {w(lo.x, lo.y), w(lo.x, hi.y), w(hi.x, hi.y), w(hi.x, lo.y)},
+                     {glm::vec2(uv.x, uv.w), glm::vec2(uv.x, uv.y), glm::vec2(uv.z, uv.y),
+                      glm::vec2(uv.z, uv.w)},
+                     sr.color);
+        } else {
+            auto& tm = static_cast<TextMesh&>(*item->renderer);
+            if (tm.text.empty()) continue;
+            std::shared_ptr<Font> font = tm.font ? tm.font : Font::Default();
+            TextLayout layout = font->Layout(tm.text, tm.fontSize, glm::vec4(0.0f), tm.anchor);
+            texture = layout.atlas;
+            const float unit = tm.characterSize * 0.1f;
+            const glm::mat4 m = tm.transform().localToWorldMatrix();
+            glm::vec3 right, up, origin = tm.transform().position();
+            const glm::vec3 scale = tm.transform().lossyScale();
+            if (tm.billboard) {
+                right = camRight * scale.x;
+                up = camUp * scale.y;
+            } else {
+                right = glm::vec3(m[0]);
+                up = glm::vec3(m[1]);
+            }
+            for (const GlyphQuad& g : layout.glyphs) {
+                const auto w = [&](float x, float y) {
+                    return origin + right * (x * unit) + up * (y * unit);
+                };
+                PushQuad(scratch_,
+                         {w(g.min.x, g.min.y), w(g.min.x, g.max.y), w(g.max.x, g.max.y),
+                          w(g.max.x, g.min.y)},
+                         {glm::vec2(g.uvMin.x, g.uvMax.y), g.uvMin, glm::vec2(g.uvMax.x, g.uvMin.y),
+                          g.uvMax},
+                         tm.color);
+            }
+        }
+        const Material& mat = *item->material;
+        GlProgram& p = Program(mat.shader == "Lit" ? std::string("Sprite") : mat.shader);
+        gl_.UseProgram(p.id);
+        SetFrameUniforms(p);
+        const glm::mat4 identity(1.0f);
+        const glm::mat3 normalMat(1.0f);
+        gl_.UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
+        gl_.UniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        gl_.UniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        const glm::vec4 c = ToVec(mat.color());
+        gl_.Uniform4f(p.uColor, c.x, c.y, c.z, c.w);
+        gl_.ActiveTexture(GL_TEXTURE0);
+        gl_.BindTexture(GL_TEXTURE_2D, TextureId(texture.get(), whiteTex_));
+        gl_.Uniform1f(p.uMainFlip, texture && texture->isRenderTarget() ? 1.0f : 0.0f);
+        gl_.Disable(GL_CULL_FACE);
+        StreamQuads(scratch_);
+    }
+}
+
+void GlRenderer::DrawCamera(Camera& camera, glm::ivec2 size) {
+    World* world = World::CurrentOrNull();
+    if (!world || size.x <= 0 || size.y <= 0) return;
+    Scene& scene = world->scene();
+    BindTarget(camera.targetTexture.get(), size);
+
+    const glm::mat4 view = camera.worldToCameraMatrix();
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    glm::mat4 proj;
+    if (camera.orthographic) {
+        const float h = camera.orthographicSize, w = h * aspect;
+        proj = glm::orthoLH_NO(-w, w, -h, h, camera.nearClipPlane, camera.farClipPlane);
+    } else {
+        proj = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane,
+                                     camera.farClipPlane);
+    }
+    const glm::mat4 viewProj = proj * view;
+    camPos_ = camera.transform().position();
+
+    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Disable(GL_SCISSOR_TEST);
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            // The sky is drawn after the opaque objects, only where they left the far depth.
+            gl_.Clear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::SolidColor: {
+            const Color& c = camera.backgroundColor;
+            gl_.ClearColor(c.r, c.g, c.b, c.a);
+            gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            gl_.Clear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+
+    // The first enabled light; without one a soft light from above and behind.
+    lightDir_ = glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
+    lightColor_ = glm::vec3(1.0f);
+    for (Light* l : scene.FindObjectsOfType<Light>()) {
+        if (!l->isActiveAndEnabled()) continue;
+        lightDir_ = glm::normalize(l->transform().forward());
+        lightColor_ = glm::vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+        break;
+    }
+
+    const auto planes = FrustumPlanes(viewProj);
+    std::vector<Item> opaque, transparent;
+    const glm::vec3 camFwd = camera.transform().forward();
+    for (Renderer* r : scene.FindObjectsOfType<Renderer>()) {
+        if (!r->isActiveAndEnabled() || !r->visible) continue;
+        if (!(camera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
+        const Bounds b = r->worldBounds();
+        if (!Visible(b, planes)) {
+            ++culled_;
+            continue;
+        }
+        const float depth = glm::dot(b.center - camPos_, camFwd);
+        const Mesh* mesh = nullptr;
+        Item::Kind kind = Item::Kind::Mesh;
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            MeshFilter* f = mr->filter();
+            if (!f || !f->sharedMesh) continue;
+            mesh = f->sharedMesh.get();
+        } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            if (!sk->sharedMesh) continue;
+            mesh = sk->sharedMesh.get();
+            kind = Item::Kind::Skinned;
+        } else if (dynamic_cast<SpriteRenderer*>(r)) {
+            kind = Item::Kind::Sprite;
+        } else if (dynamic_cast<TextMesh*>(r)) {
+            kind = Item::Kind::Text;
+        } else {
+            continue;
+        }
+        if (kind == Item::Kind::Sprite || kind == Item::Kind::Text) {
+            if (r->sharedMaterials.empty())
+                r->sharedMaterials.push_back(
+                    std::make_shared<Material>(kind == Item::Kind::Text ? "Text" : "Sprite"));
+            transparent.push_back({kind, r, nullptr, 0, r->sharedMaterials[0].get(), depth});
+            continue;
+        }
+        if (mesh->vertexCount() == 0) continue;
+        if (r->sharedMaterials.empty()) r->sharedMaterials.push_back(std::make_shared<Material>());
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            if (mesh->GetTriangles(s).empty()) continue;
+            const std::size_t mi =
+                std::min(static_cast<std::size_t>(s), r->sharedMaterials.size() - 1);
+            Material* mat = r->sharedMaterials[mi].get();
+            if (!mat) continue;
+            Item item{kind, r, mesh, s, mat, depth};
+            (mat->transparent() ? transparent : opaque).push_back(item);
+        }
+    }
+
+    for (ParticleSystem* ps : scene.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
+        if (!(camera.cullingMask & (1u << (ps->gameObject().layer & 31)))) continue;
+        const float depth = glm::dot(ps->transform().position() - camPos_, camFwd);
+        Item item{Item::Kind::Particles, nullptr, nullptr, 0, nullptr, depth};
+        item.particles = ps;
+        transparent.push_back(item);
+    }
+
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
+    gl_.Disable(GL_BLEND);
+    gl_.FrontFace(GL_CW);
+    gl_.CullFace(GL_BACK);
+    // Group opaque draws by shader; front to back within a shader saves fill.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        if (a.material->shader != b.material->shader)
+            return a.material->shader < b.material->shader;
+        return a.depth < b.depth;
+    });
+    for (const Item& item : opaque) DrawMeshItem(item, viewProj, camPos_);
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(glm::inverse(viewProj));
+
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.DepthMask(GL_FALSE);
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+        if (a.sortingOrder() != b.sortingOrder()) return a.sortingOrder() < b.sortingOrder();
+        return a.depth > b.depth;
+    });
+    std::vector<const Item*> flat;
+    for (const Item& item : transparent) {
+        if (item.kind == Item::Kind::Mesh || item.kind == Item::Kind::Skinned) {
+            DrawMeshItem(item, viewProj, camPos_);
+        } else {
+            flat.assign(1, &item);
+            DrawBillboards(flat, camera, viewProj);
+        }
+    }
+    gl_.DepthMask(GL_TRUE);
+    gl_.Disable(GL_BLEND);
+}
+
+void GlRenderer::DrawUi(glm::ivec2 size) {
+    std::vector<UiDrawList> lists = UiRenderQueue::Current().Collect(size);
+    if (lists.empty()) return;
+    BindTarget(nullptr, size);
+    GlProgram& p = Program("#Ui");
+    gl_.UseProgram(p.id);
+    const glm::mat4 proj =
+        glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 normalMat(1.0f);
+    gl_.UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
+    gl_.UniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(proj));
+    gl_.UniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    gl_.Uniform4f(p.uColor, 1, 1, 1, 1);
+    gl_.Uniform3f(p.uFog, 0, 1, 0);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.ActiveTexture(GL_TEXTURE0);
+
+    // Batch consecutive quads with the same texture and clip.
+    scratch_.clear();
+    const Texture* batchTex = nullptr;
+    bool batchClip = false;
+    glm::vec4 batchRect(0.0f);
+    const auto flush = [&] {
+        if (scratch_.empty()) return;
+        gl_.BindTexture(GL_TEXTURE_2D, TextureId(batchTex, whiteTex_));
+        gl_.Uniform1f(p.uMainFlip, batchTex && batchTex->isRenderTarget() ? 1.0f : 0.0f);
+        if (batchClip) {
+            gl_.Enable(GL_SCISSOR_TEST);
+            gl_.Scissor(static_cast<GLint>(std::floor(batchRect.x)),
+                        static_cast<GLint>(std::floor(batchRect.y)),
+                        static_cast<GLsizei>(std::ceil(std::max(batchRect.z, 0.0f))),
+                        static_cast<GLsizei>(std::ceil(std::max(batchRect.w, 0.0f))));
+        } else {
+            gl_.Disable(GL_SCISSOR_TEST);
+        }
+        StreamQuads(scratch_);
+        scratch_.clear();
+    };
+    for (const UiDrawList& list : lists)
+        for (const UiQuad& q : list.quads) {
+            if (q.texture.get() != batchTex || q.clip != batchClip ||
+                (q.clip && q.clipRect != batchRect)) {
+                flush();
+                batchTex = q.texture.get();
+                batchClip = q.clip;
+                batchRect = q.clipRect;
+            }
+            static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+            for (int i : kOrder) {
+                const UiVertex& v = q.v[i];
+                scratch_.insert(scratch_.end(),
+                                {v.position.x, v.position.y, 0.0f, 0.0f, 0.0f, 1.0f, v.uv.x, v.uv.y,
+                                 v.color.r, v.color.g, v.color.b, v.color.a});
+            }
+        }
+    flush();
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Disable(GL_BLEND);
+}
+
+void GlRenderer::RenderCamera(Camera& camera) {
+    ++frameId_;
+    DrawCamera(camera, camera.pixelSize());
+}
+
+void GlRenderer::RenderFrame() {
+    World* world = World::CurrentOrNull();
+    if (!world) return;
+    triangles_ = 0;
+    culled_ = 0;
+    ++frameId_;
+    // Forget deformed copies of skinned renderers that are gone.
+    std::erase_if(skinned_, [](const auto& kv) { return kv.second.life.expired(); });
+
+    const Screen& screen = Screen::Current();
+    const glm::ivec2 size(screen.width, screen.height);
+    std::vector<Camera*> cameras;
+    for (Camera* c : world->scene().FindObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        const bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+        if (at != bt) return at;
+        return a->depth < b->depth;
+    });
+    bool screenDrawn = false;
+    for (Camera* c : cameras) {
+        World::SafeCall(c, "Render", [&] { DrawCamera(*c, c->pixelSize()); });
+        if (!c->targetTexture) screenDrawn = true;
+    }
+    if (!screenDrawn) {
+        // No camera on the screen: clear it, as a black frame says "nothing to see".
+        BindTarget(nullptr, size);
+        gl_.ClearColor(0, 0, 0, 1);
+        gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    World::SafeCall(nullptr, "Render UI", [&] { DrawUi(size); });
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+}
+
+Image GlRenderer::ReadPixels(RenderTexture* source, const RectInt& rect) {
+    const Screen& screen = Screen::Current();
+    glm::ivec2 size(screen.width, screen.height);
+    if (source) {
+        BindTarget(source, {source->width(), source->height()});
+        size = {source->width(), source->height()};
+    } else {
+        BindTarget(nullptr, size);
+    }
+    const int x0 = std::clamp(rect.x, 0, size.x), y0 = std::clamp(rect.y, 0, size.y);
+    const int x1 = std::clamp(rect.x + rect.width, 0, size.x);
+    const int y1 = std::clamp(rect.y + rect.height, 0, size.y);
+    Image out(x1 - x0, y1 - y0);
+    if (out.width == 0 || out.height == 0) return out;
+    std::vector<std::uint8_t> rows(out.rgba.size());
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL rows run bottom-up; rect.y counts from the top.
+    gl_.ReadPixels(x0, size.y - y1, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const std::size_t stride = static_cast<std::size_t>(out.width) * 4;
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * stride],
+                    &rows[static_cast<std::size_t>(out.height - 1 - y) * stride], stride);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    return out;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,238 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/loop/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/render/gl/RenderSurface.h"
+
+namespace engine {
+namespace {
+
+// A fresh world drawn offscreen at 64 x 96; the test is skipped where no GL context exists.
+class GlRendererTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        std::string why;
+        surface = OffscreenSurface::Create(world, {64, 96}, &why, GetParam());
+        if (!surface) GTEST_SKIP() << "no offscreen GL context: " << why;
+        RenderSettings::Current().fog = false;
+        GameObject* cam = GameObject::Create("Camera");
+        camera = cam->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color::black();
+        cam->transform().SetPosition({0, 0, -5});
+    }
+
+    // An unlit box of one colour, so the picture's colours are exact.
+    GameObject* Box(const glm::vec3& position, const Color& color, float size = 1.0f) {
+        GameObject* go = GameObject::Create("Box");
+        go->AddComponent<MeshFilter>()->sharedMesh = Primitives::Box(glm::vec3(size));
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->material().shader = "Unlit";
+        r->material().SetColor(color);
+        go->transform().SetPosition(position);
+        return go;
+    }
+
+    Image Frame() {
+        world.Step(0.02f);
+        return surface->ReadScreen();
+    }
+
+    static Color At(const Image& img, int x, int y) {
+        const std::uint8_t* p = img.Pixel(x, y);
+        return Color::FromBytes(p[0], p[1], p[2], p[3]);
+    }
+
+    World world;
+    std::unique_ptr<OffscreenSurface> surface;
+    Camera* camera = nullptr;
+};
+
+::testing::AssertionResult Near(const Color& a, const Color& b) {
+    if (std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ") vs ("
+                                         << b.r << ", " << b.g << ", " << b.b << ")";
+}
+
+TEST_P(GlRendererTest, CentrePixelShowsTheObjectInFrontAndTheClearColourElsewhere) {
+    Box({0, 0, 0}, Color::red());
+    const Image img = Frame();
+    ASSERT_EQ(img.width, 64);
+    ASSERT_EQ(img.height, 96);
+    EXPECT_TRUE(Near(At(img, 32, 48), Color::red()));
+    EXPECT_TRUE(Near(At(img, 1, 1), Color::black()));
+}
+
+TEST_P(GlRendererTest, ObjectAtPlusXAppearsInTheRightHalfAndAboveInTheTopHalf) {
+    Box({1.2f, 0, 0}, Color::green(), 0.5f);
+    Box({0, 1.5f, 0}, Color::blue(), 0.5f);
+    const Image img = Frame();
+    int greenLeft = 0, greenRight = 0, blueTop = 0, blueBottom = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const Color c = At(img, x, y);
+            if (c.g > 0.5f) (x < img.width / 2 ? greenLeft : greenRight)++;
+            if (c.b > 0.5f) (y < img.height / 2 ? blueTop : blueBottom)++;
+        }
+    EXPECT_EQ(greenLeft, 0);
+    EXPECT_GT(greenRight, 0);
+    EXPECT_GT(blueTop, 0);
+    EXPECT_EQ(blueBottom, 0);
+}
+
+TEST_P(GlRendererTest, LitFacesTowardsTheLightAreBrighterAndFogTintsFarObjects) {
+    GameObject* light = GameObject::Create("Light");
+    light->AddComponent<Light>();
+    light->transform().LookAt({0, 0, 1});  // shining along +z, onto the box's front face
+    GameObject* box = Box({0, 0, 0}, Color::white());
+    box->GetComponent<MeshRenderer>()->material().shader = "Lit";
+    const float lit = At(Frame(), 32, 48).r;
+    light->transform().LookAt({0, 0, -1});  // from behind: the front face gets ambient only
+    const float unlit = At(Frame(), 32, 48).r;
+    EXPECT_GT(lit, unlit + 0.2f);
+
+    RenderSettings::Current().fog = true;
+    RenderSettings::Current().fogColor = Color::blue();
+    RenderSettings::Current().fogStartDistance = 0.0f;
+    RenderSettings::Current().fogEndDistance = 1.0f;
+    EXPECT_TRUE(Near(At(Frame(), 32, 48), Color::blue()));
+}
+
+TEST_P(GlRendererTest, BlendShapeAtFullWeightWidensTheSilhouette) {
+    auto mesh = Primitives::Box(glm::vec3(1.0f));
+    BlendShape wide{"Wide", {}, {}};
+    for (const glm::vec3& v : mesh->vertices()) wide.deltaVertices.push_back({v.x * 2.0f, 0, 0});
+    mesh->AddBlendShape(wide);
+    GameObject* go = GameObject::Create("Figure");
+    auto* skin = go->AddComponent<SkinnedMeshRenderer>();
+    skin->sharedMesh = mesh;
+    skin->material().shader = "Unlit";
+    const auto width = [&] {
+        const Image img = Frame();
+        int n = 0;
+        for (int x = 0; x < img.width; ++x) n += At(img, x, 48).r > 0.5f;
+        return n;
+    };
+    const int before = width();
+    skin->SetBlendShapeWeight(mesh->GetBlendShapeIndex("Wide"), 100.0f);
+    const int after = width();
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, before * 2);
+}
+
+TEST_P(GlRendererTest, RenderTargetReadBackHasTheTargetsSizeAndContent) {
+    Box({0, 0, 0}, Color::red(), 0.2f);
+    auto target = std::make_shared<RenderTexture>(40, 30);
+    GameObject* photo = GameObject::Create("PhotoCamera");
+    auto* pc = photo->AddComponent<Camera>();
+    pc->targetTexture = target;
+    pc->clearFlags = CameraClearFlags::SolidColor;
+    pc->backgroundColor = Color::green();
+    photo->transform().SetPosition({0, 0, -5});
+    pc->SetEnabled(false);
+
+    RenderTexture* previous = RenderTexture::active();
+    RenderTexture::SetActive(target.get());
+    pc->Render();
+    Texture2D tex(target->width(), target->height(), TextureFormat::RGB24);
+    tex.ReadPixels({0, 0, target->width(), target->height()}, 0, 0);
+    tex.Apply();
+    RenderTexture::SetActive(previous);
+
+    EXPECT_EQ(tex.width(), 40);
+    EXPECT_EQ(tex.height(), 30);
+    EXPECT_TRUE(Near(tex.GetPixel(20, 15), Color::red()));
+    EXPECT_TRUE(Near(tex.GetPixel(1, 1), Color::green()));
+    EXPECT_EQ(RenderTexture::active(), previous);
+}
+
+TEST_P(GlRendererTest, ClockwiseFacesAreFrontFacesAndBackFacesAreNotDrawn) {
+    GameObject* go = GameObject::Create("Quad");
+    go->AddComponent<MeshFilter>()->sharedMesh = Primitives::Quad(2.0f);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->material().shader = "Unlit";
+    EXPECT_TRUE(Near(At(Frame(), 32, 48), Color::white()));
+    go->transform().SetEulerAngles({0, 180, 0});
+    EXPECT_TRUE(Near(At(Frame(), 32, 48), Color::black()));
+}
+
+TEST_P(GlRendererTest, ObjectsOutsideTheViewAreCulled) {
+    Box({0, 0, 0}, Color::red());
+    Box({100, 0, 0}, Color::red());
+    Box({0, 0, -20}, Color::red());  // behind the camera
+    Frame();
+    EXPECT_EQ(surface->renderer().objectsCulled(), 2u);
+    EXPECT_EQ(surface->renderer().trianglesDrawn(), 12u);
+}
+
+TEST_P(GlRendererTest, SpritesTextParticlesAndCanvasesAreDrawnOverTheScene) {
+    // A sprite on the left, world text on the right, particles at the top, and a canvas quad
+    // in the lower-left corner of the screen (pixels from the lower-left).
+    auto tex = std::make_shared<Texture2D>(4, 4);
+    tex->Fill(Color::white());
+    tex->Apply();
+    GameObject* s = GameObject::Create("Sprite");
+    auto* sr = s->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(tex, {0, 0, 4, 4}, {0.5f, 0.5f}, 4.0f);  // 1 x 1 unit
+    sr->color = Color::red();
+    s->transform().SetPosition({-1.0f, 0, 0});
+    GameObject* t = GameObject::Create("Text");
+    auto* tm = t->AddComponent<TextMesh>();
+    tm->text = "@@";
+    tm->fontSize = 40;
+    tm->characterSize = 0.2f;
+    tm->color = Color::green();
+    t->transform().SetPosition({1.0f, 0, 0});
+    GameObject* p = GameObject::Create("Particles");
+    p->transform().SetPosition({0, 2.0f, 0});
+    auto* ps = p->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startSpeed = 0.0f;
+    ps->startSize = 1.0f;
+    ps->startColor = ps->startColorMax = Color::blue();
+    ps->shape.radius = 0.0f;
+    ps->Emit(3);
+    struct Canvas : UiCanvasSource {
+        int canvasSortingOrder() const override { return 0; }
+        void BuildDrawList(UiDrawList& out, glm::ivec2) override {
+            out.AddRect({0, 0, 10, 10}, Color(1, 1, 0));
+        }
+    } canvas;
+    UiRenderQueue::Current().Register(&canvas);
+    const Image img = Frame();
+    UiRenderQueue::Current().Unregister(&canvas);
+    const auto count = [&](int x0, int y0, int x1, int y1, auto pred) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += pred(At(img, x, y));
+        return n;
+    };
+    EXPECT_GT(count(0, 30, 32, 66, [](Color c) { return c.r > 0.8f && c.g < 0.2f; }), 20);
+    EXPECT_GT(count(32, 30, 64, 66, [](Color c) { return c.g > 0.6f && c.r < 0.3f; }), 5);
+    EXPECT_GT(count(20, 0, 44, 40, [](Color c) { return c.b > 0.5f && c.r < 0.3f; }), 10);
+    EXPECT_TRUE(Near(At(img, 3, 92), Color(1, 1, 0)));  // rows run from the top
+    EXPECT_TRUE(Near(At(img, 3, 80), Color::black()));
+}
+
+// Desktop GL 3.3 core, then the GLES 3.0 path that phones use, with the same shaders.
+INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
+
+}  // namespace
+}  // namespace engine

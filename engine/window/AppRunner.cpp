@@ -1,0 +1,133 @@
+#include "engine/window/AppRunner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/loop/World.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/Log.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/RenderSurface.h"
+#include "engine/window/Window.h"
+
+namespace engine {
+namespace {
+
+// Writes frames after the renderer has drawn them (a Render hook added after the renderer's).
+class FrameWriter {
+public:
+    FrameWriter(World& world, const RunOptions& options, RunReport& report)
+        : world_(world), options_(options), report_(report) {
+        if (!options.framesDir.empty()) std::filesystem::create_directories(options.framesDir);
+        if (!options.screenshotFile.empty() && options.screenshotFile.has_parent_path())
+            std::filesystem::create_directories(options.screenshotFile.parent_path());
+        hook_ = world.AddHook(World::Phase::Render, [this] { Capture(); });
+    }
+    ~FrameWriter() { world_.RemoveHook(hook_); }
+
+    bool screenshotDone() const { return report_.screenshotWritten; }
+
+private:
+    void Capture() {
+        const bool frame = !options_.framesDir.empty();
+        const bool shot = !options_.screenshotFile.empty() && !report_.screenshotWritten &&
+                          world_.time().time + 1e-6 >= options_.screenshotAt;
+        if (!frame && !shot) return;
+        const Screen& s = world_.state().Get<Screen>();
+        const Image img =
+            Graphics::Current().backend->ReadPixels(nullptr, {0, 0, s.width, s.height});
+        if (frame) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%06d.png", ++report_.framesWritten);
+            WritePng(options_.framesDir / name, img);
+        }
+        if (shot) {
+            WritePng(options_.screenshotFile, img);
+            report_.screenshotWritten = true;
+        }
+    }
+    World& world_;
+    const RunOptions& options_;
+    RunReport& report_;
+    World::HookId hook_ = 0;
+};
+
+bool TimeUp(World& world, const RunOptions& o, const FrameWriter* writer) {
+    if (world.quitting()) return true;
+    if (o.seconds >= 0) return world.time().time >= o.seconds;
+    if (!o.headless) return false;
+    if (!o.screenshotFile.empty()) return writer && writer->screenshotDone();
+    return world.time().time >= 3.0;
+}
+
+}  // namespace
+
+RunReport RunWorld(World& world, const RunOptions& options) {
+    RunReport report;
+    const bool wantsPixels = !options.framesDir.empty() || !options.screenshotFile.empty();
+    if (options.headless) {
+        std::unique_ptr<OffscreenSurface> surface;
+        if (wantsPixels) {
+            std::string why;
+            surface = OffscreenSurface::Create(world, options.size, &why);
+            if (!surface)
+                throw std::runtime_error(
+                    "frames need an offscreen GL context, and there is none: " + why);
+            report.renderer = surface->renderer().description();
+        } else {
+            Screen& s = world.state().Get<Screen>();
+            s.width = options.size.x;
+            s.height = options.size.y;
+            report.renderer = "null";
+        }
+        std::unique_ptr<FrameWriter> writer;
+        if (wantsPixels) writer = std::make_unique<FrameWriter>(world, options, report);
+        while (!TimeUp(world, options, writer.get())) {
+            world.Step(options.frameDt);
+            ++report.frames;
+        }
+        writer.reset();
+        return report;
+    }
+
+    Window::Options wo;
+    wo.size = options.size;
+    auto window = Window::Open(wo);
+    gl::GlRenderer::Options ro;
+    ro.getProc = Window::getProc();
+    ro.es = window->es();
+    auto renderer = std::make_unique<gl::GlRenderer>(ro);
+    report.renderer = renderer->description();
+    Graphics::Install(world, std::move(renderer));
+    // The renderer's GL objects go before the window's context, also when a frame throws.
+    struct Uninstall {
+        World& world;
+        ~Uninstall() { Graphics::Uninstall(world); }
+    } uninstall{world};
+    auto writer = std::make_unique<FrameWriter>(world, options, report);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    window->PumpEvents(world);
+    while (!TimeUp(world, options, writer.get())) {
+        window->PumpEvents(world);
+        const auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt <= 0.0f) dt = 1.0f / 60.0f;
+        // Recording runs at a steady 60 frames per second of game time, whatever the machine.
+        if (!options.framesDir.empty()) dt = options.frameDt;
+        world.Step(dt);
+        ++report.frames;
+        window->SwapBuffers();
+        if (world.applicationPaused()) SDL_Delay(50);
+    }
+    writer.reset();
+    return report;
+}
+
+}  // namespace engine

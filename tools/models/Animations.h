@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "tools/models/Figure.h"
+
+namespace flexrun::tools {
+
+// One sampled animation: per key time, a local rotation per joint and the hips' offset.
+struct SampledClip {
+    std::string name;
+    std::vector<float> times;
+    std::vector<std::vector<glm::quat>> rotations;  // [joint][key]
+    std::vector<glm::vec3> hipsOffset;              // [key], added to the rest position
+};
+
+// The figure's clips. Loops end where they begin; one-shots (Hurt, the cheers and gate poses)
+// start and end near the run pose's middle so they blend back cleanly:
+//   "Idle" (2 s), "Run" (0.7 s), "Dance" (1.6 s), "Hurt" (0.6 s), "Cheer1" (1.2 s),
+//   "Cheer2" (1.2 s), "Curl" (1 s, dumbbell curls), "BenchPress" (1 s, pressing up from
+//   the back, used on the carpet), "Squat" (1 s), "Crunch" (1 s, sit-up on the carpet).
+std::vector<SampledClip> BuildClips(const Figure& figure);
+
+}  // namespace flexrun::tools
