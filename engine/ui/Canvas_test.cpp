@@ -1,0 +1,195 @@
+#include "engine/ui/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/loop/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/gl/RenderSurface.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTestScene.h"
+
+namespace engine::ui {
+namespace {
+
+using testing::MakeCanvas;
+using testing::MakeImage;
+using testing::MakeRect;
+
+TEST(CanvasDrawing, CanvasesComeInSortingOrderAndQuadsAreScaledToPixels) {
+    World world;
+    SetScreenSize(540, 960);  // half the reference: 0.5 px per unit
+    Canvas* win = MakeCanvas("Win", 51);
+    Canvas* title = MakeCanvas("Title", 21);
+    Image* img = MakeImage(title->gameObject(), "Img", {100, 200}, {300, 400});
+    img->color = {1, 0, 0, 0.5f};
+    MakeImage(win->gameObject(), "Flash", {0, 0}, {1080, 1920});
+
+    std::vector<UiDrawList> lists = UiRenderQueue::Current().Collect(ScreenSize());
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].sortingOrder, 21);
+    EXPECT_EQ(lists[1].sortingOrder, 51);
+    ASSERT_EQ(lists[0].quads.size(), 1u);
+    const UiQuad& q = lists[0].quads[0];
+    EXPECT_EQ(q.v[0].position, glm::vec2(50, 100));
+    EXPECT_EQ(q.v[2].position, glm::vec2(200, 300));
+    EXPECT_EQ(q.v[0].color, (Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(q.texture, nullptr);
+
+    img->SetAlpha(0.0f);  // the end of a fade: drawn, transparent
+    img->tint = {0.5f, 0.5f, 0.5f, 1.0f};
+    UiDrawList again;
+    title->FillDrawList(again);
+    EXPECT_EQ(again.quads[0].v[0].color, (Color{0.5f, 0, 0, 0}));
+
+    title->gameObject().SetActive(false);
+    EXPECT_EQ(UiRenderQueue::Current().Collect(ScreenSize()).size(), 1u);
+}
+
+TEST(CanvasDrawing, FilledImagesCutTheQuadAndTheTextureAlike) {
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        glm::vec2 lo, hi;      // pixels
+        glm::vec2 uvLo, uvHi;  // bottom-left and top-right corners' uv (v = 0 at the top)
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0, {0, 0}, {250, 100}, {0, 1}, {0.25f, 0}},
+        {Image::FillMethod::Horizontal, 1, {750, 0}, {1000, 100}, {0.75f, 1}, {1, 0}},
+        {Image::FillMethod::Vertical, 0, {0, 0}, {1000, 25}, {0, 1}, {1, 0.75f}},
+        {Image::FillMethod::Vertical, 1, {0, 75}, {1000, 100}, {0, 0.25f}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        SetScreenSize(1080, 1920);
+        Canvas* canvas = MakeCanvas("Win", 51);
+        Image* bar = MakeImage(canvas->gameObject(), "Gauge", {0, 0}, {1000, 100});
+        bar->type = Image::Type::Filled;
+        bar->fillMethod = c.method;
+        bar->fillOrigin = c.origin;
+        bar->fillAmount = 0.25f;
+        UiDrawList list;
+        canvas->FillDrawList(list);
+        ASSERT_EQ(list.quads.size(), 1u);
+        const auto& v = list.quads[0].v;
+        EXPECT_EQ(v[0].position, c.lo);
+        EXPECT_EQ(v[2].position, c.hi);
+        EXPECT_NEAR(v[0].uv.x, c.uvLo.x, 1e-6f);
+        EXPECT_NEAR(v[0].uv.y, c.uvLo.y, 1e-6f);
+        EXPECT_NEAR(v[2].uv.x, c.uvHi.x, 1e-6f);
+        EXPECT_NEAR(v[2].uv.y, c.uvHi.y, 1e-6f);
+
+        bar->fillAmount = -1.0f;  // clamped: an empty gauge draws nothing
+        list.Clear();
+        canvas->FillDrawList(list);
+        EXPECT_TRUE(list.quads.empty());
+    }
+}
+
+TEST(CanvasDrawing, RawImagesShowTheirTextureMasksClipAndTextBecomesGlyphs) {
+    World world;
+    SetScreenSize(1080, 1920);
+    Canvas* canvas = MakeCanvas("Screen", 21);
+    GameObject& root = canvas->gameObject();
+    auto photo = std::make_shared<Texture2D>(4, 4);
+    auto* raw =
+        MakeRect(root, "Photo", {0, 100}, {200, 200})->gameObject().AddComponent<RawImage>();
+    raw->texture = photo;
+    Image* masked = MakeImage(root, "Masked", {0, 600}, {100, 100});
+    masked->gameObject().AddComponent<RectMask2D>();
+    MakeImage(masked->gameObject(), "Inside", {0, 0}, {300, 300});
+
+    UiDrawList list;
+    canvas->FillDrawList(list);
+    ASSERT_EQ(list.quads.size(), 3u);
+    EXPECT_EQ(list.quads[0].texture, photo);
+    EXPECT_FALSE(list.quads[0].clip);
+    for (int i : {1, 2}) {
+        EXPECT_TRUE(list.quads[i].clip);
+        EXPECT_EQ(list.quads[i].clipRect, glm::vec4(0, 600, 100, 100));
+    }
+
+    auto* label = MakeRect(root, "Label", {0, 400}, {500, 100})->gameObject().AddComponent<Text>();
+    label->text = "Day 3";
+    label->alignment = TextAnchor::MiddleCenter;
+    if (!label->ResolvedFont()) GTEST_SKIP() << "the bundled font is not in the build's assets";
+    list.Clear();
+    canvas->FillDrawList(list);
+    ASSERT_EQ(list.quads.size(), 3u + 4u);  // "Day 3": four glyphs with ink
+    const UiQuad& first = list.quads[3];
+    EXPECT_NE(first.texture, nullptr);
+    EXPECT_GE(first.v[0].position.x, 0.0f);
+    EXPECT_GE(first.v[0].position.y, 400.0f);
+    EXPECT_LE(list.quads.back().v[2].position.x, 500.0f);
+}
+
+TEST(CanvasDrawing, FadesDriveTheAlphaOfImagesAndTextAndMoveElementsInCanvasUnits) {
+    World world;
+    SetScreenSize(1080, 1920);
+    Canvas* canvas = MakeCanvas("Win", 51);
+    Image* flash = MakeImage(canvas->gameObject(), "Flash", {0, 0}, {1080, 1920});
+    auto* label = MakeRect(canvas->gameObject(), "Count", {0, 0}, {100, 100})
+                      ->gameObject()
+                      .AddComponent<Text>();
+    flash->color = {1, 1, 1, 1};
+    Tweens::Fade(*flash, 0.0f, 1.0f);
+    Tweens::Fade(*label, 0.25f, 1.0f);
+    // A heart drifts by moving its Transform: the element moves as many canvas units.
+    Image* heart = MakeImage(canvas->gameObject(), "Heart", {500, 500}, {50, 50});
+    Tweens::Move(heart->transform(), heart->transform().position() + glm::vec3(30, 60, 0), 1.0f);
+    world.Run(60, 1.0f / 50.0f);
+    EXPECT_FLOAT_EQ(flash->alpha(), 0.0f);
+    EXPECT_EQ(flash->color.r, 1.0f);  // only the alpha changed
+    EXPECT_FLOAT_EQ(label->alpha(), 0.25f);
+    EXPECT_NEAR(heart->GetComponent<RectTransform>()->CanvasRect().x, 530, 1e-3f);
+    EXPECT_NEAR(heart->GetComponent<RectTransform>()->CanvasRect().y, 560, 1e-3f);
+}
+
+// Drawn for real through the GL renderer into an offscreen frame of a tenth of the reference.
+TEST(CanvasRendering, AnImageAFilledBarAndTextShowOverTheScene) {
+    World world;
+    std::string why;
+    auto surface = OffscreenSurface::Create(world, {108, 192}, &why);
+    if (!surface) GTEST_SKIP() << "no offscreen GL context: " << why;
+    GameObject* cam = GameObject::Create("Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+
+    Canvas* canvas = MakeCanvas("Screen", 21);
+    GameObject& root = canvas->gameObject();
+    MakeImage(root, "Panel", {0, 0}, {540, 960})->color = Color::red();
+    Image* bar = MakeImage(root, "Bar", {0, 1200}, {1080, 200});
+    bar->color = Color::green();
+    bar->type = Image::Type::Filled;
+    bar->fillAmount = 0.5f;
+    auto* label =
+        MakeRect(root, "Label", {0, 1500}, {1080, 400})->gameObject().AddComponent<Text>();
+    label->text = "88";
+    label->fontSize = 380;
+    label->alignment = TextAnchor::MiddleCenter;
+
+    world.Step(0.02f);
+    const engine::Image frame = surface->ReadScreen();  // rows from the top
+    auto at = [&](int x, int yUp) {
+        const std::uint8_t* p = frame.Pixel(x, frame.height - 1 - yUp);
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    EXPECT_EQ(at(20, 40), glm::ivec3(255, 0, 0));   // the panel, lower-left quarter
+    EXPECT_EQ(at(80, 40), glm::ivec3(0, 0, 0));     // beside it: the cleared scene
+    EXPECT_EQ(at(20, 130), glm::ivec3(0, 255, 0));  // the filled half of the bar
+    EXPECT_EQ(at(80, 130), glm::ivec3(0, 0, 0));    // its empty half
+    int lit = 0;                                    // the label's glyphs, white
+    for (int y = 150; y < 190; ++y)
+        for (int x = 0; x < 108; ++x) lit += at(x, y).x > 200 && at(x, y).y > 200 ? 1 : 0;
+    EXPECT_GT(lit, 50);
+}
+
+}  // namespace
+}  // namespace engine::ui

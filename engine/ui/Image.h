@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+// A picture stretched over the rectangle: a sprite (none: plain colour), tinted by its colour.
+// In Filled mode only fillAmount of it is drawn, cut along the fill method from fillOrigin
+// (Horizontal: 0 from the left, 1 from the right; Vertical: 0 from the bottom, 1 from the
+// top), with the texture cut to match so the picture does not squash.
+class Image final : public Graphic {
+public:
+    enum class Type { Simple, Filled };
+    enum class FillMethod { Horizontal, Vertical };
+
+    std::shared_ptr<Sprite> sprite;
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    // Clamped to [0, 1] when drawn.
+    float fillAmount = 1.0f;
+
+    void Populate(UiDrawList& list, const GraphicPlacement& at) const override;
+    glm::vec2 preferredSize(float width) const override;
+};
+
+}  // namespace engine::ui
