@@ -14,3 +14,15 @@ expect_run(0 "usage: flexrun" help)
 expect_run(2 "unknown command 'frobnicate'" frobnicate)
 expect_run(2 "unknown option '--bogus'" play --bogus)
 expect_run(2 "--seconds needs a number" play --headless --seconds soon)
+
+# The course inspection command.
+expect_run(0 "\"stage\":3,\"length\":55" course 3 --json)
+expect_run(2 "abc" course abc)
+expect_run(2 "" course 1.5)
+expect_run(2 "" course 99999999999)
+expect_run(2 "" course)
+
+# Playing headless, and a data folder that cannot be made.
+expect_run(0 "frames" play --headless --seconds 0.2)
+expect_run(1 "cannot create the data directory" play --headless --seconds 0 --data-dir /proc/flexrun-nope)
+expect_run(2 "--size needs" play --headless --size big)
