@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/assets/JsonFile.h"
+
 namespace engine {
 
 ComponentRegistry& ComponentRegistry::Instance() {
@@ -62,16 +64,7 @@ std::shared_ptr<void> DataAssetRegistry::LoadFile(std::type_index type,
                                                   const std::filesystem::path& file,
                                                   std::string_view /*assetPath*/) {
     const std::string fileName = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(fileName + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    Json document;
-    try {
-        document = Json::parse(text.str());
-    } catch (const Json::exception& e) {
-        throw AssetError(fileName + ": malformed JSON: " + e.what());
-    }
+    Json document = ReadJsonFile(file);
     if (!document.is_object()) throw AssetError(fileName + ": expected a JSON object");
     auto typeField = document.find("type");
     if (typeField == document.end() || !typeField->is_string())

@@ -7,6 +7,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldReader.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/loop/World.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -324,16 +325,7 @@ GameObject* Prefab::PrototypeObject(int node) {
 std::shared_ptr<Prefab> AssetTraits<Prefab>::Load(const std::filesystem::path& file,
                                                   std::string_view assetPath) {
     const std::string fileName = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(fileName + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    Json document;
-    try {
-        document = Json::parse(text.str());
-    } catch (const Json::exception& e) {
-        throw AssetError(fileName + ": malformed JSON: " + e.what());
-    }
+    Json document = ReadJsonFile(file);
     auto prefab = std::make_shared<Prefab>(std::string(assetPath), file, std::move(document));
     if (World::CurrentOrNull()) {
         // Cached before its prototype is built, so that templates referring back to it find it.

@@ -265,31 +265,30 @@ void World::DestroyComponentNow(Component& component) {
     owned.reset();
 }
 
-void World::SetApplicationPause(bool paused) {
-    paused_ = paused;
+template <class Fn>
+void World::ForEachEnabledComponent(Fn&& fn) {
     for (std::size_t r = 0; r < scene_.roots_.size(); ++r)
         scene_.roots_[r]->ForEachInTree(
             [&](GameObject& o) {
                 for (std::size_t i = 0; i < o.components_.size(); ++i) {
                     Component& c = *o.components_[i];
-                    if (c.enabledCalled_)
-                        SafeCall(&c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+                    if (c.enabledCalled_) fn(c);
                 }
             },
             false);
 }
 
+void World::SetApplicationPause(bool paused) {
+    paused_ = paused;
+    ForEachEnabledComponent([&](Component& c) {
+        SafeCall(&c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+    });
+}
+
 void World::SetApplicationFocus(bool focused) {
-    for (std::size_t r = 0; r < scene_.roots_.size(); ++r)
-        scene_.roots_[r]->ForEachInTree(
-            [&](GameObject& o) {
-                for (std::size_t i = 0; i < o.components_.size(); ++i) {
-                    Component& c = *o.components_[i];
-                    if (c.enabledCalled_)
-                        SafeCall(&c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); });
-                }
-            },
-            false);
+    ForEachEnabledComponent([&](Component& c) {
+        SafeCall(&c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); });
+    });
 }
 
 void World::LoadScene(std::string name) {

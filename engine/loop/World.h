@@ -118,6 +118,9 @@ private:
     void RunPendingDestroys();
     void CompactLists();
     void DoLoadScene();
+    // Calls fn(Component&) for every enabled component on an active object.
+    template <class Fn>
+    void ForEachEnabledComponent(Fn&& fn);
 
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);

@@ -12,6 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelImporter.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,16 +20,6 @@
 
 namespace engine {
 namespace {
-
-Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw AssetError("'" + file.string() + "' cannot be opened");
-    try {
-        return Json::parse(in);
-    } catch (const Json::exception& e) {
-        throw AssetError("'" + file.string() + "' is not valid JSON: " + e.what());
-    }
-}
 
 Color ReadColor(const Json& j, const std::string& what) {
     if (!j.is_array() || j.size() < 3 || j.size() > 4)
@@ -45,7 +36,7 @@ Color ReadColor(const Json& j, const std::string& what) {
 
 std::shared_ptr<Material> AssetTraits<Material>::Load(const std::filesystem::path& file,
                                                       std::string_view assetPath) {
-    const Json j = ReadJson(file);
+    const Json j = ReadJsonFile(file);
     const std::string where = "material '" + file.string() + "'";
     if (!j.is_object()) throw AssetError(where + " must be a JSON object");
     auto m = std::make_shared<Material>();
@@ -95,7 +86,7 @@ std::shared_ptr<Mesh> AssetTraits<Mesh>::Load(const std::filesystem::path& file,
 
 std::shared_ptr<RenderTexture> AssetTraits<RenderTexture>::Load(const std::filesystem::path& file,
                                                                 std::string_view) {
-    const Json j = ReadJson(file);
+    const Json j = ReadJsonFile(file);
     const std::string where = "render target '" + file.string() + "'";
     const auto size = [&](const char* key, int fallback) {
         if (!j.is_object()) throw AssetError(where + " must be a JSON object");

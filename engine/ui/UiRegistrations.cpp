@@ -26,15 +26,7 @@ void ReadFields(RectOffset& p, FieldReader& r) {
 
 namespace {
 
-const EnumRegistrar<TextAnchor> anchorNames({{"UpperLeft", TextAnchor::UpperLeft},
-                                             {"UpperCenter", TextAnchor::UpperCenter},
-                                             {"UpperRight", TextAnchor::UpperRight},
-                                             {"MiddleLeft", TextAnchor::MiddleLeft},
-                                             {"MiddleCenter", TextAnchor::MiddleCenter},
-                                             {"MiddleRight", TextAnchor::MiddleRight},
-                                             {"LowerLeft", TextAnchor::LowerLeft},
-                                             {"LowerCenter", TextAnchor::LowerCenter},
-                                             {"LowerRight", TextAnchor::LowerRight}});
+// TextAnchor's names are registered with the render components (world text uses it too).
 const EnumRegistrar<CanvasScaleMode> scaleNames(
     {{"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize},
      {"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize}});

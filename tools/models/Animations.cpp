@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/scene/Transform.h"
+#include "tools/models/Joints.h"
 
 namespace flexrun::tools {
 namespace {
@@ -20,25 +21,6 @@ struct Pose {
     glm::vec3& operator[](int j) { return euler[static_cast<std::size_t>(j)]; }
 };
 
-enum J : int {
-    Hips,
-    Spine,
-    Chest,
-    Neck,
-    Head,
-    UpperArmL,
-    LowerArmL,
-    HandL,
-    UpperArmR,
-    LowerArmR,
-    HandR,
-    UpperLegL,
-    LowerLegL,
-    FootL,
-    UpperLegR,
-    LowerLegR,
-    FootR
-};
 
 // Arms hang slightly away from the body in every pose (roll about z: -x side negative).
 void RelaxedArms(Pose& p, float spread = 8.0f) {

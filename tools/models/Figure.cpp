@@ -7,30 +7,13 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "tools/models/Joints.h"
+
 namespace flexrun::tools {
 namespace {
 
 constexpr float kPi = glm::pi<float>();
 
-enum J : int {
-    Hips,
-    Spine,
-    Chest,
-    Neck,
-    Head,
-    UpperArmL,
-    LowerArmL,
-    HandL,
-    UpperArmR,
-    LowerArmR,
-    HandR,
-    UpperLegL,
-    LowerLegL,
-    FootL,
-    UpperLegR,
-    LowerLegR,
-    FootR
-};
 
 float Gauss(float x, float sigma) {
     return std::exp(-(x * x) / (2 * sigma * sigma));
