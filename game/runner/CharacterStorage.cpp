@@ -1,0 +1,12 @@
+#include "game/runner/CharacterStorage.h"
+
+#include "engine/assets/FieldReader.h"
+#include "game/runner/Character.h"
+
+namespace {
+const engine::DataAssetRegistrar<CharacterStorage> reg("CharacterStorage",
+                                                       [](CharacterStorage& s,
+                                                          engine::FieldReader& r) {
+                                                           r.Read("characters", s.characters);
+                                                       });
+}  // namespace

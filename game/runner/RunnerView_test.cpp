@@ -1,0 +1,283 @@
+#include "game/runner/RunnerView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/Assets.h"
+#include "engine/loop/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "game/runner/Character.h"
+#include "game/runner/RunnerGauge.h"
+#include "game/runner/RunnerStats.h"
+
+namespace {
+
+using Project::Game::Runner::RunnerView;
+constexpr float kFrame = 0.02f;
+
+// A gate asset's fields, as the gates hand them over.
+struct Gate {
+    MuscleGroup muscleGroup = MuscleGroup::Arm;
+    std::int32_t value = 10;
+    std::string animTrigger = "Curl";
+    bool isCarpet = true;
+    bool isDumbBell = false;
+};
+
+std::shared_ptr<const CourseData> Straight(int count) {
+    std::vector<CoursePoint> points;
+    for (int i = 0; i < count; ++i)
+        points.emplace_back(glm::vec3(0.0f, 0.0f, 2.0f * static_cast<float>(i + 1)), 0.0f);
+    return std::make_shared<const CourseData>(std::move(points));
+}
+
+// The stage's figure for day 2 (roster entry 0), on a long course.
+struct Stage {
+    engine::World world;
+    RunnerView* runner = nullptr;
+
+    Stage() {
+        runner = RunnerView::CreateAt(2, nullptr);
+        runner->SetCourseData(Straight(400), 0.0f);
+    }
+    engine::Material& skin() const { return runner->meshes.at(0)->material(); }
+    bool running() const { return runner->anim->GetBool("Run"); }
+    bool carpetShown() const { return runner->carpet->activeSelf(); }
+    bool dumbBellsShown() const { return runner->dumbBells.at(0)->activeSelf(); }
+    const std::string& gaugeTitle() const { return runner->runnerGauge->title->text; }
+};
+
+bool NearColor(const engine::Color& a, const engine::Color& b, float tolerance = 1e-4f) {
+    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance &&
+           std::abs(a.b - b.b) < tolerance && std::abs(a.a - b.a) < tolerance;
+}
+
+}  // namespace
+
+TEST(RunnerView, CreateAtAlternatesBetweenTheFirstTwoRosterEntries) {
+    engine::World world;
+    const struct {
+        int stage;
+        const char* name;
+        int sequence;
+    } cases[] = {{7, "LENA", 1}, {8, "MAX", 0}, {1, "LENA", 1}, {2, "MAX", 0}};
+    for (const auto& c : cases) {
+        RunnerView* runner = RunnerView::CreateAt(c.stage, nullptr);
+        ASSERT_NE(runner, nullptr);
+        auto* character = runner->GetComponent<Character>();
+        ASSERT_NE(character, nullptr);
+        EXPECT_EQ(character->characterSequenceNumber, c.sequence) << "stage " << c.stage;
+        EXPECT_EQ(character->characterName, c.name) << "stage " << c.stage;
+    }
+}
+
+TEST(RunnerView, CreateAndCreateCurrentCopyTheirTemplates) {
+    engine::World world;
+    auto* parent = engine::GameObject::Create("Parent");
+    RunnerView* plain = RunnerView::Create(parent);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->gameObject().parent(), parent);
+    RunnerView* current = RunnerView::CreateCurrent(nullptr);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->GetComponent<Character>()->characterSequenceNumber, 0);
+}
+
+TEST(RunnerView, CreationHidesGaugeAndPropsAndKeepsAuthoredLooks) {
+    Stage s;
+    EXPECT_FALSE(s.runner->runnerGauge->gameObject().activeSelf());
+    EXPECT_EQ(s.gaugeTitle(), "Skinny Fat");
+    EXPECT_FALSE(s.carpetShown());
+    EXPECT_FALSE(s.dumbBellsShown());
+    EXPECT_TRUE(NearColor(s.skin().color(), engine::Color(0.96f, 0.78f, 0.66f, 1.0f), 1e-3f));
+    // The body is the generated figure with its four muscle shapes.
+    auto* body = s.runner->Stats().mesh.get();
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(body->sharedMesh);
+    for (const char* shape : {"Arm", "Chest", "Abs", "Leg"})
+        EXPECT_GE(body->sharedMesh->GetBlendShapeIndex(shape), 0) << shape;
+
+    // Once it starts, the dumbbells' mounts ride in the hands of the skeleton from the model.
+    s.world.Step(kFrame);
+    EXPECT_EQ(s.runner->dumbBells.at(0)->parent()->parent()->name, "Hand.L");
+    EXPECT_EQ(s.runner->dumbBells.at(1)->parent()->parent()->name, "Hand.R");
+
+    s.runner->StartRun();
+    EXPECT_TRUE(s.runner->runnerGauge->gameObject().activeSelf());
+    EXPECT_TRUE(s.running());
+    EXPECT_TRUE(s.runner->IsStarted());
+}
+
+TEST(RunnerView, GaugeAndTanFollowTheFirstChange) {
+    Stage s;
+    const engine::Color untanned = s.skin().color();
+    // Two points of twenty already give a slight tan, but nothing shows before a change.
+    EXPECT_FALSE(NearColor(s.runner->CurrentColor(), untanned));
+    // Four entries of 10 raised to 30 each: 120 raw, 6 points, progress 0.3.
+    s.runner->Stats().SetMuscle(MuscleGroup::All, 20);
+    EXPECT_EQ(s.gaugeTitle(), "Skinny");
+    EXPECT_TRUE(NearColor(s.skin().color(), s.runner->CurrentColor()));
+    EXPECT_FALSE(NearColor(s.skin().color(), untanned));
+
+    // At full points the skin is the tan itself: value 0.82.
+    s.runner->Stats().SetMuscle(MuscleGroup::All, 100);
+    float h = 0, sat = 0, v = 0;
+    engine::Color::RGBToHSV(s.skin().color(), h, sat, v);
+    EXPECT_NEAR(v, 0.82f, 1e-3f);
+    EXPECT_EQ(s.gaugeTitle(), "Ripped");
+}
+
+TEST(RunnerView, GainGatePosesTintsAndHighlights) {
+    Stage s;
+    s.runner->StartRun();
+    s.world.Run(5, kFrame);
+    const int armBefore = s.runner->Stats().GetMusclePoint(MuscleGroup::Arm);
+    engine::LogCapture log;
+    s.runner->PassGate(Gate{});
+    EXPECT_FALSE(log.ContainsFragment("not found")) << "the sound \"positive\" is in the catalogue";
+    EXPECT_EQ(s.runner->Stats().GetMusclePoint(MuscleGroup::Arm), armBefore + 10);
+    EXPECT_FALSE(s.running());
+    EXPECT_TRUE(s.runner->anim->GetTrigger("Curl"));
+    EXPECT_EQ(s.runner->RecoverTime(), 1.0f);
+    EXPECT_TRUE(s.runner->increaseEffect->isPlaying());
+    EXPECT_FALSE(s.runner->decreaseEffect->isPlaying());
+    EXPECT_TRUE(s.carpetShown());
+    EXPECT_FALSE(s.dumbBellsShown());
+    const auto armTint =
+        engine::Assets::Load<engine::Texture2D>("Prefabs/Game/Gates/MuscleTint/Arm");
+    ASSERT_TRUE(armTint);
+    EXPECT_EQ(s.skin().GetTexture(RunnerView::kTintTexture), armTint);
+    EXPECT_TRUE(s.runner->IsHighlighting());
+    EXPECT_GT(s.skin().GetFloat(RunnerView::kTintPercent), 0.0f);
+
+    s.world.Run(38, kFrame);  // 0.76 s: the highlight is over, the texture stays
+    EXPECT_FALSE(s.runner->IsHighlighting());
+    EXPECT_EQ(s.skin().GetFloat(RunnerView::kTintPercent), 0.0f);
+    EXPECT_EQ(s.skin().GetTexture(RunnerView::kTintTexture), armTint);
+    EXPECT_FALSE(s.running());
+
+    s.world.Run(13, kFrame);  // 1.02 s: back to running, props away
+    EXPECT_TRUE(s.running());
+    EXPECT_FALSE(s.carpetShown());
+}
+
+TEST(RunnerView, LossAndZeroGatesPoseWithoutTint) {
+    const struct {
+        std::int32_t value;
+        bool decrease;
+    } cases[] = {{-10, true}, {0, false}};
+    for (const auto& c : cases) {
+        Stage s;
+        s.runner->StartRun();
+        const auto before = s.skin().GetTexture(RunnerView::kTintTexture);
+        s.runner->PassGate(Gate{MuscleGroup::Chest, c.value, "  ", false, true});
+        EXPECT_FALSE(s.runner->increaseEffect->isPlaying()) << c.value;
+        EXPECT_EQ(s.runner->decreaseEffect->isPlaying(), c.decrease) << c.value;
+        EXPECT_EQ(s.skin().GetTexture(RunnerView::kTintTexture), before) << c.value;
+        EXPECT_FALSE(s.runner->IsHighlighting()) << c.value;
+        // The pose still applies: no run animation, dumbbells out, no carpet.
+        EXPECT_FALSE(s.running()) << c.value;
+        EXPECT_TRUE(s.dumbBellsShown()) << c.value;
+        EXPECT_FALSE(s.carpetShown()) << c.value;
+        EXPECT_EQ(s.runner->RecoverTime(), 1.0f);
+    }
+}
+
+TEST(RunnerView, EachGateRestartsThePose) {
+    Stage s;
+    s.runner->StartRun();
+    s.runner->PassGate(Gate{});
+    s.world.Run(30, kFrame);  // 0.6 s
+    s.runner->PassGate(Gate{});
+    s.world.Run(48, kFrame);  // 0.96 s after the second
+    EXPECT_FALSE(s.running());
+    s.world.Run(3, kFrame);
+    EXPECT_TRUE(s.running());
+}
+
+TEST(RunnerView, GroupWithoutTintTextureSkipsTheHighlight) {
+    Stage s;
+    s.runner->StartRun();
+    s.runner->PassGate(Gate{MuscleGroup::None, 10, "", true, false});
+    EXPECT_FALSE(s.runner->IsHighlighting());
+    EXPECT_TRUE(s.runner->increaseEffect->isPlaying());
+    EXPECT_FALSE(s.running());
+}
+
+TEST(RunnerView, HurtSlowsFlickersAndCostsEveryGroup) {
+    Stage s;
+    s.runner->StartRun();
+    s.world.Run(60, kFrame);
+    ASSERT_EQ(s.runner->CurSpeed(), 4.5f);
+    s.runner->Stats().SetMuscle(MuscleGroup::Arm, 30);  // Arm 40, the rest 10
+    s.runner->Hurt();
+    EXPECT_EQ(s.runner->CurSpeed(), 1.0f);
+    EXPECT_TRUE(s.runner->anim->GetTrigger("Hurt"));
+    EXPECT_EQ(s.runner->Stats().GetMusclePoint(MuscleGroup::Arm), 30);
+    EXPECT_EQ(s.runner->Stats().GetMusclePoint(MuscleGroup::Leg), 0);
+    EXPECT_TRUE(s.runner->IsFlickering());
+
+    s.world.Run(5, kFrame);  // bluer than the skin while flickering
+    EXPECT_GT(s.skin().color().b, s.runner->CurrentColor().b);
+
+    s.world.Run(30, kFrame);  // 0.7 s after the hit
+    EXPECT_NEAR(s.runner->CurSpeed(), 4.5f, 1e-4f);
+    EXPECT_FALSE(s.runner->IsFlickering());
+    EXPECT_TRUE(NearColor(s.skin().color(), s.runner->CurrentColor()));
+}
+
+TEST(RunnerView, SecondObstacleRestartsTheFlicker) {
+    Stage s;
+    s.runner->StartRun();
+    s.runner->Hurt();
+    s.world.Run(10, kFrame);  // 0.2 s
+    s.runner->Hurt();
+    s.world.Run(20, kFrame);  // 0.6 s after the first, 0.4 s after the second
+    EXPECT_TRUE(s.runner->IsFlickering());
+    s.world.Run(6, kFrame);
+    EXPECT_FALSE(s.runner->IsFlickering());
+    EXPECT_TRUE(NearColor(s.skin().color(), s.runner->CurrentColor()));
+}
+
+TEST(RunnerView, WinHidesTheGaugeAndDances) {
+    Stage s;
+    s.runner->StartRun();
+    s.runner->Win();
+    EXPECT_FALSE(s.runner->runnerGauge->gameObject().activeSelf());
+    EXPECT_TRUE(s.runner->anim->GetTrigger("Dance"));
+}
+
+TEST(RunnerView, DieNotifiesAndKeepsRunning) {
+    Stage s;
+    int died = 0;
+    s.runner->OnDie.Subscribe([&] { ++died; });
+    s.runner->Die();
+    EXPECT_EQ(died, 1);
+    EXPECT_TRUE(s.runner->IsStarted());
+}
+
+TEST(RunnerView, BodyShapeFollowsTheMusclesEveryFixedStep) {
+    Stage s;
+    auto* body = s.runner->Stats().mesh.get();
+    const int arm = body->sharedMesh->GetBlendShapeIndex("Arm");
+    s.runner->Stats().SetMuscle(MuscleGroup::Arm, 90);
+    float highest = 0.0f;
+    for (int frame = 0; frame < 50; ++frame) {
+        s.world.Step(kFrame);
+        highest = std::max(highest, body->GetBlendShapeWeight(arm));
+    }
+    EXPECT_GT(highest, 100.0f);  // the wobble overshoots; weights are not clamped
+    s.world.Run(1000, kFrame);
+    EXPECT_NEAR(body->GetBlendShapeWeight(arm), 100.0f, 1.0f);
+}
