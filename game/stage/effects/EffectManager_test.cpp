@@ -1,0 +1,64 @@
+#include "game/stage/effects/EffectManager.h"
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "engine/loop/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+
+using CreateFn = engine::ParticleSystem* (EffectManager::*)(const glm::vec3&);
+
+TEST(EffectManager, EachEffectPlaysAtItsPositionAtTheTopLevelAndRemovesItself) {
+    engine::World world;
+    EffectManager* manager = EffectManager::Create(nullptr);
+    ASSERT_EQ(EffectManager::Instance(), manager);
+    const struct {
+        const char* name;
+        CreateFn create;
+    } cases[] = {{"coin", &EffectManager::CreateCoinEffect},
+                 {"confetti", &EffectManager::CreateConfettiEffect},
+                 {"dirty", &EffectManager::CreateDirtyCloud},
+                 {"puff", &EffectManager::CreatePuffCloud}};
+    for (const auto& c : cases) {
+        const glm::vec3 at(3, 1, 40);
+        engine::Ref<engine::ParticleSystem> effect((manager->*c.create)(at));
+        ASSERT_TRUE(effect) << c.name;
+        EXPECT_EQ(effect->gameObject().parent(), nullptr) << c.name;
+        EXPECT_EQ(effect->transform().position(), at) << c.name;
+        world.Step(0.05f);
+        ASSERT_GT(effect->particleCount(), 0) << c.name;
+        // Particles are born where the effect stands, not at the origin.
+        EXPECT_LT(glm::distance(effect->particles()[0].position, at), 3.0f) << c.name;
+        world.Run(200, 0.05f);
+        EXPECT_FALSE(effect) << c.name << " is still there after 10 s";
+    }
+}
+
+TEST(EffectManager, NewestManagerReplacesTheLiveOneAndSurvivesSceneChanges) {
+    engine::World world;
+    engine::Ref<EffectManager> first(EffectManager::Create(nullptr));
+    engine::Ref<EffectManager> second(EffectManager::Create(nullptr));
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(EffectManager::Instance(), second.get());
+    world.LoadScene("empty");
+    world.Step(0.02f);
+    EXPECT_TRUE(second);
+    engine::DestroyImmediate(&second->gameObject());
+    EXPECT_EQ(EffectManager::Instance(), nullptr);
+}
+
+TEST(EffectManager, MissingTemplateNamesTheField) {
+    engine::World world;
+    auto* manager = engine::GameObject::Create("Effects")->AddComponent<EffectManager>();
+    try {
+        manager->CreatePuffCloud({0, 0, 0});
+        FAIL() << "expected an error";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("puffCloud"), std::string::npos) << e.what();
+    }
+}
