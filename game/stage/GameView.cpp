@@ -1,0 +1,42 @@
+#include "game/stage/GameView.h"
+
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Prefab.h"
+#include "engine/rx/AddTo.h"
+#include "game/stage/CameraView.h"
+
+namespace Project::Game {
+namespace {
+const engine::ComponentRegistrar<GameView> registrar("GameView");
+}  // namespace
+
+GameView* GameView::Create(engine::GameObject* parent) {
+    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
+    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
+    auto* view = engine::Instantiate<GameView>(*prefab, parent);
+    if (!view) throw engine::AssetError(std::string(kPath) + " has no GameView on its root");
+    return view;
+}
+
+void GameView::Awake() {
+    CameraView* camera = CameraView::Create(nullptr);
+    cameraView = camera;
+    const engine::Ref<CameraView> ref(camera);
+    engine::AddTo(engine::Disposable([ref] {
+                      if (ref) ref->Dispose();
+                  }),
+                  *this);
+    gameState = GameState::Prepare;
+}
+
+void GameView::Result(float /*distance*/) {}
+
+void GameView::Restart() {
+    Dispose();
+    Create(nullptr);
+}
+
+}  // namespace Project::Game

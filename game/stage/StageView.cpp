@@ -1,0 +1,226 @@
+#include "game/stage/StageView.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "app/DataManager.h"
+#include "app/LocalData.h"
+#include "core/model-view/CoreExtentions.h"
+#include "core/sound/SoundManager.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Prefab.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/rx/AddTo.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/services/Analytics.h"
+#include "engine/tween/Tweens.h"
+#include "game/course/CarpetView.h"
+#include "game/course/CourseLength.h"
+#include "game/course/CourseView.h"
+#include "game/course/GoalCarpet.h"
+#include "game/runner/FollowerView.h"
+#include "game/runner/RunnerStats.h"
+#include "game/runner/RunnerView.h"
+#include "game/stage/CameraView.h"
+#include "game/stage/ControllerView.h"
+#include "game/stage/StageFactory.h"
+#include "game/stage/WinScreenOpener.h"
+#include "game/stage/effects/EffectManager.h"
+#include "game/stage/gates/ObstacleGeneratorView.h"
+
+namespace Project::Game::Stage::View {
+namespace {
+
+const engine::ComponentRegistrar<StageView> registrar("StageView",
+                                                      [](StageView& c, engine::FieldReader& r) {
+                                                          r.Read("maxLane", c.maxLane);
+                                                      });
+
+std::int32_t StoredStage() {
+    return Project::DataManager<Project::LocalData>::Data().stage;
+}
+
+// Disposes `model` when `owner`'s object is destroyed. A model that is a scene component is
+// held through its life token; any other model is held until it announces its own disposal.
+void DisposeWithObject(Tavel::Core::IModel* model, const engine::Component& owner) {
+    if (auto* component = dynamic_cast<engine::Component*>(model)) {
+        const engine::Ref<engine::Component> ref(component);
+        engine::AddTo(engine::Disposable([ref] {
+                          if (auto* m = dynamic_cast<Tavel::Core::IModel*>(ref.get())) m->Dispose();
+                      }),
+                      owner);
+        return;
+    }
+    auto alive = std::make_shared<bool>(true);
+    model->OnDispose().Subscribe([alive] { *alive = false; });
+    engine::AddTo(engine::Disposable([model, alive] {
+                      if (*alive) model->Dispose();
+                  }),
+                  owner);
+}
+
+}  // namespace
+
+StageView* StageView::Create(engine::GameObject* parent) {
+    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
+    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
+    auto* view = engine::Instantiate<StageView>(*prefab, parent);
+    if (!view) throw engine::AssetError(std::string(kPath) + " has no StageView on its root");
+    return view;
+}
+
+template <class V>
+V* StageView::Own(V* view) {
+    const engine::Ref<V> ref(view);
+    engine::AddTo(engine::Disposable([ref] {
+                      if (ref) ref->Dispose();
+                  }),
+                  *this);
+    return view;
+}
+
+void StageView::SetContext(const StageContext& context) {
+    cameraView = Own(CameraView::Create(nullptr));
+    courseView = Own(CourseView::Create(&gameObject()));
+    runner = Own(Runner::RunnerView::CreateAt(StoredStage(), &gameObject()));
+    controllerView = Own(ControllerView::Create());
+    obstacleGeneratorView = Own(Course::ObstacleGeneratorView::Create(&courseView->gameObject()));
+
+    const engine::Ref<StageView> self(this);
+    Tavel::Core::SimpleSubject goal = courseView->OnCreateGoal().Subscribe([self] {
+        if (self) self->OnCreateGoal();
+    });
+    engine::AddTo(engine::Disposable([goal]() mutable { goal.Dispose(); }), *this);
+
+    courseView->CreateCourse(context.stage, StageCourseLength(context.stage));
+    obstacleGeneratorView->Generate(context.stage, courseView->courseData);
+    runner->SetCourseData(courseView->courseData, runner->transform().localPosition().x);
+
+    const engine::Disposable reachGoal = runner->ReachGoal.Subscribe([self](const bool& reached) {
+        if (self) self->Result(reached);
+    });
+    engine::AddTo(reachGoal, *this);
+
+    cameraView->playerTransform = &runner->gameObject();
+    cameraView->isCopyRotation = true;
+
+    // The controller is tied to the stage, and the subscription ends with the controller.
+    controllerView->Drag.Subscribe([self](const float& x) {
+        if (self) self->ChangeLane(x);
+    });
+
+    engine::services::Analytics::AddProgressionEvent(engine::services::ProgressionStatus::Start,
+                                                     std::to_string(StoredStage()));
+}
+
+void StageView::OnCreateGoal() {
+    carpet = Own(Course::CarpetView::Create(nullptr));
+    PlaceCarpetAtGoal(carpet->transform(), courseView->lastPosition, courseView->lastDirection);
+}
+
+void StageView::ChangeLane(float x) {
+    if (!runner) return;
+    if (!runner->IsStarted()) runner->StartRun();
+    // A negative limit from a template would leave no lane at all; treat it as the centre.
+    const float limit = static_cast<float>(std::max(maxLane, 0));
+    runner->lane = std::clamp(runner->lane + x * kLanePerPixel, -limit, limit);
+}
+
+void StageView::Result(bool isReachGoal) {
+    if (!isReachGoal || !runner) return;
+    engine::services::Analytics::AddProgressionEvent(engine::services::ProgressionStatus::Complete,
+                                                     std::to_string(StoredStage()));
+    glm::vec3 target = runner->transform().position();
+    if (carpet)
+        target = carpet->GetPosition(runner->Stats().GetProgress());
+    else
+        engine::Log::Error(gameObject().Path() + ": the stage has no carpet to walk onto");
+    Tavel::Core::Sound::SoundManager::PlayLocalSound("win");
+    const engine::Ref<StageView> self(this);
+    engine::Tweens::Move(runner->transform(), target, 1.0f)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([self] {
+            if (self) self->OnCarpetReached();
+        });
+}
+
+void StageView::OnCarpetReached() {
+    if (!runner) return;
+    engine::Tweens::Rotate(runner->transform(), glm::vec3(0.0f, -180.0f, 0.0f), 0.5f);
+    runner->Win();
+    if (cameraView) {
+        cameraView->isCopyRotation = false;
+        cameraView->MoveCam(cameraView->zoomCamTrans, 1.0f);
+    }
+
+    Tavel::Core::IModel* win = nullptr;
+    if (WinScreenOpener open = GetWinScreenOpener())
+        win = open(&runner->Stats());
+    else
+        engine::Log::Warning(gameObject().Path() +
+                             ": no win screen is installed; the stage "
+                             "goes on without one");
+    if (win) DisposeWithObject(win, *this);
+
+    Project::DataManager<Project::LocalData>::Data().stage += 1;
+    Project::DataManager<Project::LocalData>::Save();
+
+    if (win) {
+        const engine::Ref<StageView> self(this);
+        auto disposeStage = [self] {
+            if (self) self->Dispose();
+        };
+        if (auto* component = dynamic_cast<engine::Component*>(win))
+            engine::AddTo(engine::Disposable(disposeStage), *component);
+        else
+            win->OnDispose().Subscribe(disposeStage);
+    }
+
+    if (EffectManager* effects = EffectManager::Instance()) {
+        engine::ParticleSystem* confetti =
+            effects->CreateConfettiEffect(runner->transform().position());
+        confetti->gameObject().SetParent(&gameObject(), true);
+    } else {
+        engine::Log::Warning(gameObject().Path() + ": no effect manager; the win has no confetti");
+    }
+}
+
+void StageView::CheckFollower(int point) {
+    while (static_cast<int>(followers.size()) < point) {
+        FollowerView* follower = Own(FollowerView::CreateRandom(&gameObject()));
+        follower->SetCourseData(runner->courseData, runner->lane);
+        follower->runner = runner;
+        follower->StartRun();
+        followers.emplace_back(follower);
+    }
+    while (static_cast<int>(followers.size()) > std::max(point, 0)) {
+        if (followers.back()) followers.back()->gameObject().SetActive(false);
+        followers.pop_back();
+    }
+    const int n = static_cast<int>(followers.size());
+    const int rows = n / 5;
+    for (int i = 0; i < n; ++i) {
+        if (!followers[i]) continue;
+        const int c = i % 5;
+        const float x = i / 5 == rows
+                            ? static_cast<float>(c) - 0.5f * static_cast<float>((n - 1) % 5)
+                            : static_cast<float>(c - 2);
+        const float h = i % 2 == 0 ? 0.5f : 0.0f;
+        followers[i]->offsetX = 0.75f * x;
+        followers[i]->offsetZ = -0.5f * (static_cast<float>(i / 5) + h);
+    }
+}
+
+void StageView::Restart() {
+    const std::int32_t stage = StoredStage();
+    Dispose();
+    StageFactory::Instantiate(StageContext(stage));
+}
+
+}  // namespace Project::Game::Stage::View
