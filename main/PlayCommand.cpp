@@ -1,14 +1,36 @@
 #include <charconv>
+#include <cmath>
+#include <memory>
+#include <vector>
 #include <iostream>
 #include <string>
 
+#include "app/startup/AnalyticsListener.h"
+#include "app/startup/Main.h"
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/loop/World.h"
 #include "engine/platform/DataDir.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "engine/window/AppRunner.h"
 #include "engine/window/Showcase.h"
+#include "app/DataManager.h"
+#include "app/LocalData.h"
+#include "engine/time/Time.h"
+#include "game/runner/RunnerView.h"
+#include "game/runner/RunnerStats.h"
+#include "game/stage/ControllerView.h"
+#include "game/stage/StageChecks.h"
+#include "game/stage/StageView.h"
+#include "game/stage/effects/EffectManager.h"
 #include "main/CommandLine.h"
+#include "screens/in-game/InGameChecks.h"
+#include "screens/popup/PopupScreenCheck.h"
+#include "screens/title/TitleScreenChecks.h"
+#include "screens/title/TitleScreenView.h"
+#include "screens/win/WinUIChecks.h"
+#include "screens/win/WinUIView.h"
 
 namespace flexrun {
 namespace {
@@ -33,6 +55,12 @@ glm::ivec2 ParseSize(const std::string& text) {
             return {w, h};
     }
     throw UsageError("--size needs WIDTHxHEIGHT (16 to 8192 each), got '" + text + "'");
+}
+
+bool HasSecondsOption(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (a == "--seconds") return true;
+    return false;
 }
 
 struct PlayOptions {
@@ -94,12 +122,167 @@ int RunShowcase(Args args) {
     return 0;
 }
 
+// Plays the game unattended, in a window or headless: starts each day from the title, weaves
+// across the road while the runner runs, takes the photo and continues, printing each day's
+// result, and stops the run after kDays days. It only presses what a player could press and
+// drags as a finger would.
+class AutoplayBot final : public engine::Component {
+public:
+    static constexpr int kDays = 2;
+    static constexpr float kMaxSeconds = 600.0f;
+    static constexpr float kPause = 0.6f;        // game seconds between the bot's presses
+    static constexpr float kLookAtPhoto = 2.5f;  // from the photo button to continue
+
+    int played() const { return played_; }
+
+    void Update() override {
+        using Project::Screens::TitleScreen::View::TitleScreenView;
+        using Project::Screens::WinUI::View::WinUIView;
+        engine::Scene& scene = gameObject().world().scene();
+        wait_ -= engine::Time::deltaTime();
+        if (auto* title = scene.FindObjectOfType<TitleScreenView>()) {
+            if (played_ >= kDays) {
+                gameObject().world().Quit();
+                return;
+            }
+            if (wait_ > 0 || !title->startBtn()) return;
+            day_ = Project::DataManager<Project::LocalData>::Data().stage;
+            wait_ = kPause;  // set first: a press that fails is not repeated every frame
+            title->startBtn()->Click();
+            return;
+        }
+        if (auto* win = scene.FindObjectOfType<WinUIView>()) {
+            if (wait_ > 0) return;
+            if (win->captureBtn && win->captureBtn->gameObject().activeInHierarchy()) {
+                wait_ = kLookAtPhoto;
+                win->captureBtn->Click();
+            } else if (win->contBtn && win->contBtn->gameObject().activeInHierarchy() &&
+                       win->heartCount &&
+                       win->heartCount->text == std::to_string(win->heartTarget())) {
+                Report(*win);
+                wait_ = kPause;
+                win->contBtn->Click();
+            }
+            return;
+        }
+        using Project::Game::Stage::View::StageView;
+        if (auto* stage = scene.FindObjectOfType<StageView>()) {
+            if (!stage->controllerView || !stage->runner || stage->runner->ReachGoal.Value())
+                return;
+            // A slow weave across the whole road, as a finger sweeping left and right.
+            phase_ += engine::Time::deltaTime();
+            const float dx = 9.0f * std::sin(phase_ * 1.7f) + (phase_ < 0.1f ? 2.0f : 0.0f);
+            stage->controllerView->Drag.OnNext(dx);
+        }
+    }
+
+private:
+    void Report(const Project::Screens::WinUI::View::WinUIView& win) {
+        ++played_;
+        std::cout << "Day " << day_ << ": ";
+        if (RunnerStats* stats = win.stats.get()) {
+            std::cout << "points " << stats->Point() << " (";
+            const char* sep = "";
+            for (const auto& m : stats->muscleDatas) {
+                std::cout << sep << MuscleGroupName(m.type) << " " << m.value;
+                sep = ", ";
+            }
+            std::cout << "), ";
+        }
+        std::cout << "hearts " << win.heartTarget() << std::endl;
+    }
+
+    float wait_ = kPause;
+    float phase_ = 0.0f;
+    int day_ = 0;
+    int played_ = 0;
+};
+
+// The previews: each opens one screen or the stage alone, outside the game flow.
+struct Preview {
+    const char* name;
+    void (*open)();
+};
+constexpr Preview kPreviews[] = {
+    {"title", &Check::Screens::TitleScreen::TitleScreenChecks::Check},
+    {"stage", &Check::Game::Stage::StageChecks::Check},
+    {"win", &Check::Screens::WinUI::WinUIChecks::Check},
+    {"in-game", &Check::Screens::InGame::InGameChecks::Check},
+    {"popup", &Check::Screens::Popup::PopupScreenCheck::Check},
+};
+
+const Preview& FindPreview(const std::string& name) {
+    for (const Preview& p : kPreviews)
+        if (name == p.name) return p;
+    throw UsageError("unknown preview '" + name + "' (title, stage, win, in-game, popup)");
+}
+
+// The start scene as its author laid it out: the start-up component, the analytics listener
+// and the effect manager. Main opens the title screen when it starts.
+void BuildStartScene() {
+    engine::GameObject::Create("Main")->AddComponent<Project::Main>();
+    engine::GameObject::Create("AnalyticsListener")->AddComponent<Project::AnalyticsListener>();
+    EffectManager::Create(nullptr);
+}
+
+int RunPlay(Args args) {
+    // The options of play alone; the rest are the run options shared with showcase.
+    const Preview* preview = nullptr;
+    bool autoplay = false;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--preview") {
+            if (i + 1 >= args.size()) throw UsageError("--preview needs a value");
+            preview = &FindPreview(args[++i]);
+        } else if (args[i] == "--autoplay") {
+            autoplay = true;
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    if (preview && autoplay) throw UsageError("--autoplay plays the game; it cannot preview");
+    PlayOptions play = ParseRunOptions(rest);
+    engine::RunOptions& options = play.run;
+
+    engine::World world;
+    if (!play.dataDir.empty()) {
+        engine::DataDir::SetOverride(play.dataDir);
+        engine::DataDir::Ensure();
+    }
+    if (options.headless) engine::AudioDevice::Configure(engine::AudioOutput::Silent);
+    world.RegisterScene("Start", BuildStartScene);
+    if (preview)
+        preview->open();
+    else
+        BuildStartScene();
+    engine::Ref<AutoplayBot> bot;
+    if (autoplay) {
+        // Without a time limit of its own the bot plays its days and then stops the run.
+        if (!HasSecondsOption(rest)) options.seconds = AutoplayBot::kMaxSeconds;
+        auto* botObject = engine::GameObject::Create("AutoplayBot");
+        engine::DontDestroyOnLoad(botObject);
+        bot = engine::Ref<AutoplayBot>(botObject->AddComponent<AutoplayBot>());
+    }
+    const engine::RunReport report = engine::RunWorld(world, options);
+    std::cout << "FlexRun: " << report.frames << " frames (" << report.renderer << ")";
+    if (report.framesWritten)
+        std::cout << ", " << report.framesWritten << " frames written to "
+                  << options.framesDir.string();
+    if (report.screenshotWritten) std::cout << ", screenshot " << options.screenshotFile.string();
+    std::cout << "\n";
+    if (bot && bot->played() == 0) std::cout << "Autoplay: no stage finished in time\n";
+    return 0;
+}
+
 const char* kOptions =
     "[--headless] [--seconds S] [--frames DIR] [--screenshot FILE [--at S]] [--size WxH] "
     "[--data-dir DIR]";
 
-// Until the game's own scenes exist, playing shows the engine's showcase.
-CommandRegistrar play{{"play", std::string("play ") + kOptions + "   play the game", RunShowcase}};
+CommandRegistrar play{
+    {"play",
+     std::string("play ") + kOptions +
+         " [--preview title|stage|win|in-game|popup] [--autoplay]   play the game",
+     RunPlay}};
 CommandRegistrar showcase{{"showcase",
                            std::string("showcase ") + kOptions + "   the renderer's showcase scene",
                            RunShowcase}};

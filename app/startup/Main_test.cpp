@@ -1,0 +1,175 @@
+#include "app/startup/Main.h"
+
+#include <gtest/gtest.h>
+
+#include "app/startup/AnalyticsListener.h"
+#include "app/DataManager.h"
+#include "app/DebugData.h"
+#include "app/EncryptUtils.h"
+#include "app/LocalData.h"
+#include "app/PlayerData.h"
+#include "app/PreferenceData.h"
+#include "core/sound/SoundManager.h"
+#include "engine/loop/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Social.h"
+#include "game/stage/effects/CoinCreator.h"
+#include "screens/title/TitleScreenView.h"
+
+namespace Project {
+namespace {
+
+using engine::services::Analytics;
+using engine::services::Social;
+using Sound = Tavel::Core::Sound::SoundManager;
+using Screens::TitleScreen::View::TitleScreenView;
+constexpr const char* kLocalKey = "Project.LocalData";
+
+struct MainTest : testing::Test {
+    engine::World world;
+    MainTest() { engine::Prefs::UseInMemory(); }
+    engine::Prefs& prefs() { return engine::Prefs::Current(); }
+    Main* Place() { return engine::GameObject::Create("Main")->AddComponent<Main>(); }
+    TitleScreenView* Title() { return world.scene().FindObjectOfType<TitleScreenView>(); }
+};
+
+TEST_F(MainTest, CreationSwitchesTheStoresAndStartOpensTheTitleOnTheDefaultRecord) {
+    Place();
+    EXPECT_TRUE(DataManager<LocalData>::IsRealMode());
+    EXPECT_TRUE(DataManager<PlayerData>::IsRealMode());
+    EXPECT_TRUE(DataManager<DebugData>::IsRealMode());
+    EXPECT_FALSE(DataManager<PreferenceData>::IsRealMode()) << "preferences serve defaults";
+    EXPECT_EQ(Title(), nullptr) << "nothing opens before the first frame";
+    EXPECT_FALSE(prefs().Has(kLocalKey));
+
+    world.Step(0.02f);
+    // A fresh device: the default record (day 1) is stored and the title reads it.
+    EXPECT_EQ(prefs().Get(kLocalKey),
+              EncryptUtils::Encrypt(R"({"stage":1,"currentChar":0,"unlockedChar":[0]})"));
+    ASSERT_NE(Title(), nullptr);
+    EXPECT_EQ(Title()->stageText->text, "Day 1");
+    EXPECT_NE(CoinCreator::Instance(), nullptr);
+    EXPECT_EQ(CoinCreator::Instance()->gameObject().parent(), nullptr);
+    EXPECT_TRUE(engine::Log::Enabled()) << "tests are not release builds";
+}
+
+TEST_F(MainTest, AStoredDayIsShownOnTheTitle) {
+    prefs().Set(kLocalKey,
+                EncryptUtils::Encrypt(R"({"stage":12,"currentChar":0,"unlockedChar":[0]})"));
+    Place();
+    world.Step(0.02f);
+    ASSERT_NE(Title(), nullptr);
+    EXPECT_EQ(Title()->stageText->text, "Day 12");
+}
+
+TEST_F(MainTest, AReleaseBuildLogsTheRepairOfADamagedRecordAndThenNothing) {
+    Main::SetDebugBuildForTesting(false);
+    prefs().Set(kLocalKey, "not a save");
+    engine::LogCapture log;
+    Place();
+    world.Step(0.02f);
+    EXPECT_EQ(Title()->stageText->text, "Day 1");
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines()[0].tag, kLocalKey) << "the repair is logged before logging goes off";
+    EXPECT_FALSE(engine::Log::Enabled());
+    const std::size_t lines = log.Lines().size();
+    engine::Log::Error("later");
+    world.Step(0.02f);
+    EXPECT_EQ(log.Lines().size(), lines) << "every later message is suppressed";
+    EXPECT_EQ(prefs().Get(std::string(kLocalKey) + ".damaged"), "not a save");
+}
+
+TEST_F(MainTest, SocialActivationAtStartAndAtEveryResumeButNotOnPause) {
+    Place();
+    world.Step(0.02f);
+    EXPECT_EQ(Social::Count("Initialize"), 1);
+    EXPECT_EQ(Social::Count("ActivateApp"), 0) << "activation waits for the initialisation";
+    world.Step(0.02f);
+    ASSERT_TRUE(Social::IsInitialized());
+    EXPECT_EQ(Social::Count("ActivateApp"), 1);
+
+    const auto before = Social::calls().size();
+    world.SetApplicationPause(true);
+    world.Step(0.02f);
+    EXPECT_EQ(Social::calls().size(), before) << "pausing calls nothing";
+    world.SetApplicationPause(false);
+    EXPECT_EQ(Social::Count("ActivateApp"), 2);
+    EXPECT_EQ(Social::Count("Initialize"), 1) << "already initialised";
+}
+
+TEST_F(MainTest, AnInitialisationThatNeverCompletesIsTriedAgainOnResume) {
+    Social::SetInitializationCompletes(false);
+    Place();
+    world.Run(3, 0.02f);
+    EXPECT_EQ(Social::Count("ActivateApp"), 0);
+    world.SetApplicationPause(true);
+    world.SetApplicationPause(false);
+    EXPECT_EQ(Social::Count("Initialize"), 2);
+    Social::SetInitializationCompletes(true);
+    world.Step(0.02f);
+    EXPECT_GE(Social::Count("ActivateApp"), 1);
+}
+
+TEST_F(MainTest, VolumesComeFromThePreferencesAndAreAppliedAgainAfterEverySave) {
+    Sound::SetGlobalMusicVolume(0.2f);
+    Sound::SetGlobalSoundsVolume(0.3f);
+    Place();
+    world.Step(0.02f);
+    EXPECT_EQ(Sound::GlobalMusicVolume(), 1.0f);
+    EXPECT_EQ(Sound::GlobalSoundsVolume(), 1.0f);
+    Sound::SetGlobalMusicVolume(0.2f);
+    Sound::SetGlobalSoundsVolume(0.3f);
+    DataManager<LocalData>::Data().stage = 2;
+    DataManager<LocalData>::Save();
+    EXPECT_EQ(Sound::GlobalMusicVolume(), 1.0f);
+    EXPECT_EQ(Sound::GlobalSoundsVolume(), 1.0f);
+}
+
+struct AnalyticsListenerTest : MainTest {
+    AnalyticsListener* PlaceListener() {
+        return engine::GameObject::Create("AnalyticsListener")->AddComponent<AnalyticsListener>();
+    }
+};
+
+TEST_F(AnalyticsListenerTest, OffIOSTheSdkStartsAtOnceWithoutAPrompt) {
+    engine::Platform::SetForTesting(engine::PlatformKind::Android);
+    PlaceListener();
+    EXPECT_EQ(Analytics::Count("Initialize"), 0) << "not before the listener starts";
+    world.Step(0.02f);
+    EXPECT_EQ(Analytics::Count("Initialize"), 1);
+    EXPECT_EQ(Analytics::Count("RequestTrackingAuthorization"), 0);
+}
+
+TEST_F(AnalyticsListenerTest, OnIOSEveryAnswerInitialisesTheSdkOnce) {
+    using engine::services::TrackingAuthorization;
+    for (auto answer : {TrackingAuthorization::NotDetermined, TrackingAuthorization::Restricted,
+                        TrackingAuthorization::Denied, TrackingAuthorization::Authorized}) {
+        engine::World fresh;
+        engine::Platform::SetForTesting(engine::PlatformKind::IOS);
+        Analytics::SetTrackingAnswer(answer);
+        PlaceListener();
+        fresh.Run(5, 0.02f);
+        EXPECT_EQ(Analytics::Count("RequestTrackingAuthorization"), 1) << Analytics::Name(answer);
+        EXPECT_EQ(Analytics::Count("Initialize"), 1) << Analytics::Name(answer);
+    }
+}
+
+TEST_F(AnalyticsListenerTest, TheNewestListenerDestroysTheFirstOnesObject) {
+    AnalyticsListener* first = PlaceListener();
+    engine::Ref<engine::GameObject> firstObject(&first->gameObject());
+    EXPECT_EQ(AnalyticsListener::Instance(), first);
+    AnalyticsListener* second = PlaceListener();
+    EXPECT_FALSE(firstObject) << "destroyed at once";
+    EXPECT_EQ(AnalyticsListener::Instance(), second);
+    // It survives a scene change.
+    engine::Ref<AnalyticsListener> secondRef(second);
+    world.LoadScene("Next");
+    world.Step(0.02f);
+    EXPECT_TRUE(secondRef);
+}
+
+}  // namespace
+}  // namespace Project

@@ -1,0 +1,26 @@
+#include "screens/win/WinUIChecks.h"
+
+#include "engine/rx/AddTo.h"
+#include "engine/scene/GameObject.h"
+#include "screens/win/WinUIFactory.h"
+#include "screens/win/WinUIView.h"
+
+namespace Check::Screens::WinUI {
+
+void WinUIChecks::Check() {
+    // A bare statistics component on an object of its own, belonging to no figure.
+    auto* holder = engine::GameObject::Create("PreviewStats");
+    auto* stats = holder->AddComponent<RunnerStats>();
+    using Project::Screens::WinUI::WinUIContext;
+    auto* screen = Project::Screens::WinUI::WinUIFactory::Instantiate(WinUIContext(stats));
+    // The holder goes with the screen.
+    if (auto* view = dynamic_cast<Project::Screens::WinUI::View::WinUIView*>(screen)) {
+        engine::Ref<engine::GameObject> ref(holder);
+        engine::AddTo(engine::Disposable([ref] {
+                          if (ref) engine::Destroy(ref.get());
+                      }),
+                      *view);
+    }
+}
+
+}  // namespace Check::Screens::WinUI
