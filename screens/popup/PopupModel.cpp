@@ -1,0 +1,7 @@
+#include "screens/popup/PopupModel.h"
+
+namespace Project::Screens::Popup::Model {
+
+PopupModel::PopupModel(const PopupContext& /*context*/) {}
+
+}  // namespace Project::Screens::Popup::Model

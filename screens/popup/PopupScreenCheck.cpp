@@ -1,0 +1,13 @@
+#include "screens/popup/PopupScreenCheck.h"
+
+#include "screens/popup/PopupFactory.h"
+
+namespace Check::Screens::Popup {
+
+void PopupScreenCheck::Check() {
+    Project::Screens::Popup::PopupContext context;
+    context.SetText("Is this OK?").SetButton(Project::Screens::ButtonData([] {}).SetTitle("Title"));
+    Project::Screens::Popup::PopupFactory::Instantiate(context);
+}
+
+}  // namespace Check::Screens::Popup
