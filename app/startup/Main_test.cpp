@@ -37,6 +37,7 @@ struct MainTest : testing::Test {
 };
 
 TEST_F(MainTest, CreationSwitchesTheStoresAndStartOpensTheTitleOnTheDefaultRecord) {
+    Main::SetDebugBuildForTesting(true);  // the same in every build configuration
     Place();
     EXPECT_TRUE(DataManager<LocalData>::IsRealMode());
     EXPECT_TRUE(DataManager<PlayerData>::IsRealMode());
@@ -53,7 +54,7 @@ TEST_F(MainTest, CreationSwitchesTheStoresAndStartOpensTheTitleOnTheDefaultRecor
     EXPECT_EQ(Title()->stageText->text, "Day 1");
     EXPECT_NE(CoinCreator::Instance(), nullptr);
     EXPECT_EQ(CoinCreator::Instance()->gameObject().parent(), nullptr);
-    EXPECT_TRUE(engine::Log::Enabled()) << "tests are not release builds";
+    EXPECT_TRUE(engine::Log::Enabled()) << "a debug build keeps logging on";
 }
 
 TEST_F(MainTest, AStoredDayIsShownOnTheTitle) {
