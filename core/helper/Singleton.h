@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -11,6 +9,7 @@
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ProcessState.h"
+#include "engine/platform/TypeName.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -51,10 +50,5 @@ protected:
         engine::Ref<T> m_Instance;
     };
     static State& state() { return engine::ProcessState::Current().Get<State>(); }
-    static std::string FullName() {
-        int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(
-            abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
-        return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
-    }
+    static std::string FullName() { return engine::TypeName(typeid(T)); }
 };

@@ -1,6 +1,5 @@
 #include "engine/assets/FieldReader.h"
 
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,17 +7,11 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Prefab.h"
+#include "engine/platform/TypeName.h"
 
 namespace engine {
 
 namespace {
-
-std::string Demangle(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(name);
-}
 
 std::string Shown(const Json& j) {
     // Only scalars are shown: dumping a deeply nested value would recurse without bound.
@@ -310,7 +303,7 @@ void FieldReader::MissingAsset(const std::string& path, const Path& p) const {
 void FieldReader::MissingComponent(GameObject& o, std::type_index type, const Path& p) const {
     const ComponentType* registered = ComponentRegistry::Instance().Find(type);
     FailAt(p, "object '" + o.name + "' has no component " +
-                  (registered ? registered->name : Demangle(type.name())));
+                  (registered ? registered->name : engine::TypeName(type)));
 }
 
 }  // namespace engine

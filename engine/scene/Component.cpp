@@ -1,13 +1,12 @@
 #include "engine/scene/Component.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
 
 #include "engine/loop/World.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/TypeName.h"
 
 namespace engine {
 
@@ -55,12 +54,6 @@ void Component::StopAllCoroutines() {
     if (world_) world_->routines().StopAll(this);
 }
 
-std::string Component::TypeName() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
-}
+std::string Component::TypeName() const { return engine::TypeName(typeid(*this)); }
 
 }  // namespace engine
