@@ -1,9 +1,8 @@
 #include <charconv>
-#include <cmath>
-#include <memory>
-#include <vector>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/startup/AnalyticsListener.h"
 #include "app/startup/Main.h"
@@ -15,22 +14,14 @@
 #include "engine/scene/Ref.h"
 #include "engine/window/AppRunner.h"
 #include "engine/window/Showcase.h"
-#include "app/DataManager.h"
-#include "app/LocalData.h"
-#include "engine/time/Time.h"
-#include "game/runner/RunnerView.h"
-#include "game/runner/RunnerStats.h"
-#include "game/stage/ControllerView.h"
 #include "game/stage/StageChecks.h"
-#include "game/stage/StageView.h"
 #include "game/stage/effects/EffectManager.h"
+#include "main/AutoplayBot.h"
 #include "main/CommandLine.h"
 #include "screens/in-game/InGameChecks.h"
 #include "screens/popup/PopupScreenCheck.h"
 #include "screens/title/TitleScreenChecks.h"
-#include "screens/title/TitleScreenView.h"
 #include "screens/win/WinUIChecks.h"
-#include "screens/win/WinUIView.h"
 
 namespace flexrun {
 namespace {
@@ -121,82 +112,6 @@ int RunShowcase(Args args) {
     std::cout << "\n";
     return 0;
 }
-
-// Plays the game unattended, in a window or headless: starts each day from the title, weaves
-// across the road while the runner runs, takes the photo and continues, printing each day's
-// result, and stops the run after kDays days. It only presses what a player could press and
-// drags as a finger would.
-class AutoplayBot final : public engine::Component {
-public:
-    static constexpr int kDays = 2;
-    static constexpr float kMaxSeconds = 600.0f;
-    static constexpr float kPause = 0.6f;        // game seconds between the bot's presses
-    static constexpr float kLookAtPhoto = 2.5f;  // from the photo button to continue
-
-    int played() const { return played_; }
-
-    void Update() override {
-        using Project::Screens::TitleScreen::View::TitleScreenView;
-        using Project::Screens::WinUI::View::WinUIView;
-        engine::Scene& scene = gameObject().world().scene();
-        wait_ -= engine::Time::deltaTime();
-        if (auto* title = scene.FindObjectOfType<TitleScreenView>()) {
-            if (played_ >= kDays) {
-                gameObject().world().Quit();
-                return;
-            }
-            if (wait_ > 0 || !title->startBtn()) return;
-            day_ = Project::DataManager<Project::LocalData>::Data().stage;
-            wait_ = kPause;  // set first: a press that fails is not repeated every frame
-            title->startBtn()->Click();
-            return;
-        }
-        if (auto* win = scene.FindObjectOfType<WinUIView>()) {
-            if (wait_ > 0) return;
-            if (win->captureBtn && win->captureBtn->gameObject().activeInHierarchy()) {
-                wait_ = kLookAtPhoto;
-                win->captureBtn->Click();
-            } else if (win->contBtn && win->contBtn->gameObject().activeInHierarchy() &&
-                       win->heartCount &&
-                       win->heartCount->text == std::to_string(win->heartTarget())) {
-                Report(*win);
-                wait_ = kPause;
-                win->contBtn->Click();
-            }
-            return;
-        }
-        using Project::Game::Stage::View::StageView;
-        if (auto* stage = scene.FindObjectOfType<StageView>()) {
-            if (!stage->controllerView || !stage->runner || stage->runner->ReachGoal.Value())
-                return;
-            // A slow weave across the whole road, as a finger sweeping left and right.
-            phase_ += engine::Time::deltaTime();
-            const float dx = 9.0f * std::sin(phase_ * 1.7f) + (phase_ < 0.1f ? 2.0f : 0.0f);
-            stage->controllerView->Drag.OnNext(dx);
-        }
-    }
-
-private:
-    void Report(const Project::Screens::WinUI::View::WinUIView& win) {
-        ++played_;
-        std::cout << "Day " << day_ << ": ";
-        if (RunnerStats* stats = win.stats.get()) {
-            std::cout << "points " << stats->Point() << " (";
-            const char* sep = "";
-            for (const auto& m : stats->muscleDatas) {
-                std::cout << sep << MuscleGroupName(m.type) << " " << m.value;
-                sep = ", ";
-            }
-            std::cout << "), ";
-        }
-        std::cout << "hearts " << win.heartTarget() << std::endl;
-    }
-
-    float wait_ = kPause;
-    float phase_ = 0.0f;
-    int day_ = 0;
-    int played_ = 0;
-};
 
 // The previews: each opens one screen or the stage alone, outside the game flow.
 struct Preview {
