@@ -29,21 +29,25 @@ BENCHMARK(BM_CourseSplineNodes)->Unit(benchmark::kMicrosecond);
 
 // The slab from 100 points before the start, as the course view draws it, into engine meshes
 // with their normals.
+void BuildSlabMeshes(const CourseData& course) {
+    auto road = CourseMeshCreator::BuildRoad(course, -100);
+    auto box = CourseMeshCreator::BuildLimiter(course, -100);
+    engine::Mesh roadMesh, boxMesh;
+    roadMesh.SetVertices(std::move(road.vertices));
+    roadMesh.SetTriangles(std::move(road.triangles));
+    roadMesh.SetUV(std::move(road.uv));
+    roadMesh.RecalculateNormals();
+    boxMesh.SetVertices(std::move(box.vertices));
+    boxMesh.SetTriangles(std::move(box.triangles));
+    boxMesh.RecalculateNormals();
+    benchmark::DoNotOptimize(roadMesh.normals().data());
+    benchmark::DoNotOptimize(boxMesh.normals().data());
+}
+
 void BM_CourseSlabMesh(benchmark::State& state) {
     const auto course = Course();
     for (auto _ : state) {
-        auto road = CourseMeshCreator::BuildRoad(*course, -100);
-        auto box = CourseMeshCreator::BuildLimiter(*course, -100);
-        engine::Mesh roadMesh, boxMesh;
-        roadMesh.SetVertices(std::move(road.vertices));
-        roadMesh.SetTriangles(std::move(road.triangles));
-        roadMesh.SetUV(std::move(road.uv));
-        roadMesh.RecalculateNormals();
-        boxMesh.SetVertices(std::move(box.vertices));
-        boxMesh.SetTriangles(std::move(box.triangles));
-        boxMesh.RecalculateNormals();
-        benchmark::DoNotOptimize(roadMesh.normals().data());
-        benchmark::DoNotOptimize(boxMesh.normals().data());
+        BuildSlabMeshes(*course);
     }
 }
 BENCHMARK(BM_CourseSlabMesh)->Unit(benchmark::kMicrosecond);
@@ -53,18 +57,7 @@ void BM_CourseAll(benchmark::State& state) {
     for (auto _ : state) {
         const auto course = Course();
         benchmark::DoNotOptimize(MakeCourseSplineNodes(*course));
-        auto road = CourseMeshCreator::BuildRoad(*course, -100);
-        auto box = CourseMeshCreator::BuildLimiter(*course, -100);
-        engine::Mesh roadMesh, boxMesh;
-        roadMesh.SetVertices(std::move(road.vertices));
-        roadMesh.SetTriangles(std::move(road.triangles));
-        roadMesh.SetUV(std::move(road.uv));
-        roadMesh.RecalculateNormals();
-        boxMesh.SetVertices(std::move(box.vertices));
-        boxMesh.SetTriangles(std::move(box.triangles));
-        boxMesh.RecalculateNormals();
-        benchmark::DoNotOptimize(roadMesh.normals().data());
-        benchmark::DoNotOptimize(boxMesh.normals().data());
+        BuildSlabMeshes(*course);
     }
 }
 BENCHMARK(BM_CourseAll)->Unit(benchmark::kMicrosecond);

@@ -506,6 +506,14 @@ unsigned GlRenderer::TextureId(const Texture* texture, unsigned fallback) {
     return g->tex;
 }
 
+void GlRenderer::SetWorldSpaceTransform(GlProgram& p, const glm::mat4& viewProj) {
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 normalMat(1.0f);
+    gl_.UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
+    gl_.UniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl_.UniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+}
+
 void GlRenderer::SetFrameUniforms(GlProgram& p) {
     const RenderSettings& rs = RenderSettings::Current();
     gl_.Uniform3f(p.uLightDir, lightDir_.x, lightDir_.y, lightDir_.z);
@@ -689,11 +697,7 @@ void GlRenderer::DrawBillboards(const std::vector<const Item*>& items, Camera& c
             GlProgram& p = Program("Particle");
             gl_.UseProgram(p.id);
             SetFrameUniforms(p);
-            const glm::mat4 identity(1.0f);
-            const glm::mat3 normalMat(1.0f);
-            gl_.UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
-            gl_.UniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            gl_.UniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+            SetWorldSpaceTransform(p, viewProj);
             gl_.Uniform4f(p.uColor, 1, 1, 1, 1);
             gl_.Uniform1f(p.uMainFlip, 0.0f);
             gl_.ActiveTexture(GL_TEXTURE0);
@@ -751,11 +755,7 @@ void GlRenderer::DrawBillboards(const std::vector<const Item*>& items, Camera& c
         GlProgram& p = Program(mat.shader == "Lit" ? std::string("Sprite") : mat.shader);
         gl_.UseProgram(p.id);
         SetFrameUniforms(p);
-        const glm::mat4 identity(1.0f);
-        const glm::mat3 normalMat(1.0f);
-        gl_.UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
-        gl_.UniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        gl_.UniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        SetWorldSpaceTransform(p, viewProj);
         const glm::vec4 c = ToVec(mat.color());
         gl_.Uniform4f(p.uColor, c.x, c.y, c.z, c.w);
         gl_.ActiveTexture(GL_TEXTURE0);
@@ -916,11 +916,7 @@ void GlRenderer::DrawUi(glm::ivec2 size) {
     gl_.UseProgram(p.id);
     const glm::mat4 proj =
         glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
-    const glm::mat4 identity(1.0f);
-    const glm::mat3 normalMat(1.0f);
-    gl_.UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(identity));
-    gl_.UniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(proj));
-    gl_.UniformMatrix3fv(p.uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    SetWorldSpaceTransform(p, proj);
     gl_.Uniform4f(p.uColor, 1, 1, 1, 1);
     gl_.Uniform3f(p.uFog, 0, 1, 0);
     gl_.Disable(GL_DEPTH_TEST);
