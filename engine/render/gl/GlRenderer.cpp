@@ -241,12 +241,17 @@ GlRenderer::GlRenderer(const Options& options)
     gl_.GenBuffers(1, &streamVbo_);
     gl_.BindVertexArray(streamVao_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    SetVertexLayout();
+    gl_.BindVertexArray(0);
+}
+
+// The one vertex layout of every buffer: position, normal, uv, colour, interleaved.
+void GlRenderer::SetVertexLayout() {
     for (unsigned a = 0; a < 4; ++a) gl_.EnableVertexAttribArray(a);
     gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
     gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(12));
     gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(24));
     gl_.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(32));
-    gl_.BindVertexArray(0);
 }
 
 GlRenderer::~GlRenderer() {
@@ -364,11 +369,7 @@ GlMesh& GlRenderer::Upload(const Mesh& mesh) {
         gl_.BindVertexArray(fresh->vao);
         gl_.BindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
         gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ebo);
-        for (unsigned a = 0; a < 4; ++a) gl_.EnableVertexAttribArray(a);
-        gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
-        gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(12));
-        gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(24));
-        gl_.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(32));
+        SetVertexLayout();
         gl_.BindVertexArray(0);
         g = fresh.get();
         g->version = 0;
@@ -426,11 +427,7 @@ GlMesh& GlRenderer::SkinnedBuffer(Renderer& r, const Mesh& mesh) {
         gl_.BindVertexArray(m.vao);
         gl_.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
         gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, shared.ebo);
-        for (unsigned a = 0; a < 4; ++a) gl_.EnableVertexAttribArray(a);
-        gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(0));
-        gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(12));
-        gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(24));
-        gl_.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(32));
+        SetVertexLayout();
         gl_.BindVertexArray(0);
         m.ebo = 0;  // owned by the shared mesh
     }

@@ -77,6 +77,8 @@ private:
     unsigned TextureId(const Texture* texture, unsigned fallback);
     void ApplyMaterial(GlProgram& p, const Material& m);
     void SetFrameUniforms(GlProgram& p);
+    // Describes the interleaved vertex format to the bound vertex array.
+    void SetVertexLayout();
     // For geometry already in world (or screen) coordinates: identity model and normal matrices.
     void SetWorldSpaceTransform(GlProgram& p, const glm::mat4& viewProj);
     void EnsureScreenTarget(glm::ivec2 size);
