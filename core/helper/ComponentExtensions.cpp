@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/render/Renderer.h"
+#include "engine/rx/AddTo.h"
 #include "engine/scene/LayerMask.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 using Animators = ComponentExtensions::Animators;
@@ -16,6 +19,15 @@ bool Settable(const engine::Ref<engine::Animator>& a, std::string_view key) {
     return a && a->isActiveAndEnabled() && a->HasController() && a->HasParameter(key);
 }
 }  // namespace
+
+bool ComponentExtensions::IsScript(const engine::Component& component) {
+    if (dynamic_cast<const engine::ui::RectTransform*>(&component) ||
+        dynamic_cast<const engine::ui::Canvas*>(&component) ||
+        dynamic_cast<const engine::DisposeOnDestroy*>(&component))
+        return false;
+    const std::string type = component.TypeName();
+    return type.starts_with("engine::ui::") || !type.starts_with("engine::");
+}
 
 engine::GameObject* ComponentExtensions::FindDeep(const engine::Component& component,
                                                   std::string_view name, bool includeInactive) {

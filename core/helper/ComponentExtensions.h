@@ -18,6 +18,13 @@
 // exist and return the list they were given, so that calls chain.
 class ComponentExtensions {
 public:
+    // Whether `component` is a script: one of the game's own components or one of the UI's
+    // behaviours (texts, images, buttons, toggles, layout groups, the event system). The
+    // engine's other parts (transforms, renderers, colliders, bodies, animators, particles, the
+    // canvas and the hidden dispose-on-destroy helper) are not scripts. Pausing disables the
+    // scripts of a tree, and a list element is passed on as its first script.
+    static bool IsScript(const engine::Component& component);
+
     using Animators = std::vector<engine::Ref<engine::Animator>>;
     using Particles = std::vector<engine::Ref<engine::ParticleSystem>>;
 

@@ -75,6 +75,16 @@ TEST(SingletonTest, FindsExistingOrCreatesNamedAndEndsForGood) {
                              "destroyed. Returning null."));
 }
 
+TEST(SingletonTest, QuittingTheAppEndsItForGoodToo) {
+    engine::World world;
+    Music* created = Music::Instance();
+    ASSERT_NE(created, nullptr);
+    world.Quit();
+    engine::LogCapture log;
+    EXPECT_EQ(Music::Instance(), nullptr);
+    EXPECT_TRUE(log.ContainsFragment("already destroyed. Returning null."));
+}
+
 engine::Routine Count(int& n) {
     for (;;) {
         ++n;

@@ -1,11 +1,9 @@
 #include "core/helper/Pausable.h"
 
+#include "core/helper/ComponentExtensions.h"
 #include "engine/scene/GameObject.h"
 
 namespace {
-// Game scripts are the components the engine does not provide.
-bool IsScript(const engine::Component& c) { return !c.TypeName().starts_with("engine::"); }
-
 template <class T>
 std::vector<engine::Ref<T>> Refs(const std::vector<T*>& raw) {
     return {raw.begin(), raw.end()};
@@ -39,7 +37,9 @@ void Pausable::Pause() {
     }
     pausingMonoBehaviours.clear();
     for (engine::Component* c : root.GetComponentsInChildren<engine::Component>()) {
-        if (c == this || !c->enabled() || !IsScript(*c) || Ignored(c->gameObject())) continue;
+        if (c == this || !c->enabled() || !ComponentExtensions::IsScript(*c) ||
+            Ignored(c->gameObject()))
+            continue;
         pausingMonoBehaviours.emplace_back(c);
     }
     for (auto& c : pausingMonoBehaviours)

@@ -12,9 +12,9 @@
 // Freezes and later restores everything under its object: bodies (put to sleep, velocities
 // kept), script components (disabled), animators (disabled) and particle systems (paused).
 // Write `pausing`; the change is applied in the next Update, so flipping it twice within one
-// frame does nothing. Script components are the game's own components: those outside the
-// engine's namespace (engine types such as renderers, colliders and bodies keep running, and
-// animators and particles are handled on their own).
+// frame does nothing. Scripts are what `ComponentExtensions::IsScript` says: the game's own
+// components and the UI's texts, images, buttons and layout groups (renderers, colliders and
+// bodies keep running, and animators and particles are handled on their own).
 class Pausable final : public engine::Component {
 public:
     bool pausing = false;

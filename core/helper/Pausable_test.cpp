@@ -5,7 +5,14 @@
 #include "core/helper/ComponentExtensions.h"
 #include "core/helper/Pausable.h"
 #include "engine/loop/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -75,6 +82,33 @@ TEST_F(PausableFixture, ScriptsPauseExceptIgnoredOnesAndDisabledOnesStayDisabled
     EXPECT_TRUE(running->enabled());
     EXPECT_TRUE(childOfIgnored->enabled());
     EXPECT_FALSE(disabled->enabled());
+}
+
+// The UI's behaviours count as scripts; the engine's plumbing beside them does not.
+TEST_F(PausableFixture, UiBehavioursPauseWithTheScriptsButTheEnginePartsKeepRunning) {
+    engine::GameObject* panel = engine::GameObject::Create("panel", root);
+    auto* canvas = panel->AddComponent<engine::ui::Canvas>();
+    auto* rect = panel->GetComponent<engine::ui::RectTransform>();
+    auto* text = panel->AddComponent<engine::ui::Text>();
+    auto* image = engine::GameObject::Create("image", panel)->AddComponent<engine::ui::Image>();
+    auto* button = image->gameObject().AddComponent<engine::ui::Button>();
+    auto* layout = panel->AddComponent<engine::ui::VerticalLayoutGroup>();
+    auto* renderer = root->AddComponent<engine::MeshRenderer>();
+    world.Step(0.02f);
+    pausable->pausing = true;
+    world.Step(0.02f);
+    for (engine::Component* c :
+         std::initializer_list<engine::Component*>{text, image, button, layout})
+        EXPECT_FALSE(c->enabled()) << c->TypeName();
+    EXPECT_TRUE(canvas->enabled());
+    EXPECT_TRUE(renderer->enabled());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_TRUE(rect->enabled());
+    pausable->pausing = false;
+    world.Step(0.02f);
+    for (engine::Component* c :
+         std::initializer_list<engine::Component*>{text, image, button, layout})
+        EXPECT_TRUE(c->enabled()) << c->TypeName();
 }
 
 TEST_F(PausableFixture, ParticlesStoppedBeforeThePausePlayAfterIt) {

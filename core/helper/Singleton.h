@@ -33,7 +33,8 @@ public:
             if (T* found = engine::World::Current().scene().template FindObjectOfType<T>()) {
                 s.m_Instance = found;
             } else {
-                engine::GameObject* object = engine::GameObject::Create(FullName() + " (Singleton)");
+                engine::GameObject* object =
+                    engine::GameObject::Create(FullName() + " (Singleton)");
                 s.m_Instance = object->AddComponent<T>();
                 engine::DontDestroyOnLoad(object);
             }
@@ -42,6 +43,7 @@ public:
     }
 
     void OnDestroy() override { state().m_ShuttingDown = true; }
+    void OnApplicationQuit() override { state().m_ShuttingDown = true; }
 
 protected:
     struct State {

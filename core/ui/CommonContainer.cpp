@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/helper/ComponentExtensions.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Prefab.h"
 #include "engine/rx/AddTo.h"
@@ -29,10 +30,7 @@ void CommonContainer::Awake() {
 engine::Component& CommonContainer::FirstScriptComponent(engine::GameObject& object) {
     for (const auto& c : object.components()) {
         engine::Component* component = c.get();
-        if (dynamic_cast<engine::ui::RectTransform*>(component) ||
-            dynamic_cast<engine::ui::Canvas*>(component) ||
-            dynamic_cast<engine::DisposeOnDestroy*>(component) || component->IsDestroyPending())
-            continue;
+        if (!ComponentExtensions::IsScript(*component) || component->IsDestroyPending()) continue;
         return *component;
     }
     throw std::runtime_error("list element '" + object.Path() + "' has no script component");

@@ -291,6 +291,14 @@ void World::SetApplicationFocus(bool focused) {
     });
 }
 
+void World::Quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    ForEachEnabledComponent([&](Component& c) {
+        SafeCall(&c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
+    });
+}
+
 void World::LoadScene(std::string name) {
     pendingScene_ = std::move(name);
     sceneLoadPending_ = true;

@@ -70,9 +70,10 @@ public:
     void SetApplicationPause(bool paused);
     void SetApplicationFocus(bool focused);
     bool applicationPaused() const { return paused_; }
-    // Quitting: components see OnApplicationQuit-like shutdown through this flag.
+    // Asks the app to end after this frame. The first call delivers OnApplicationQuit to every
+    // enabled component of active objects; `quitting()` stays true from then on.
     bool quitting() const { return quitting_; }
-    void Quit() { quitting_ = true; }
+    void Quit();
 
     // Replaces the scene at the end of the frame: every root object not marked with
     // DontDestroyOnLoad is destroyed, then the builder registered for `name` runs (if any) and

@@ -77,6 +77,8 @@ public:
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    // Once, when the app is asked to quit (World::Quit).
+    virtual void OnApplicationQuit() {}
 
 protected:
     Component() = default;
@@ -91,7 +93,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool enabledCalled_ = false;    // OnEnable ran and OnDisable has not yet
     std::uint8_t unusedTicks_ = 0;  // ticks whose base (empty) version ran
     std::int32_t fixedSlot_ = -1, updateSlot_ = -1, lateSlot_ = -1, startSlot_ = -1;
 };

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/helper/Attributes.h"
 #include "core/model-view/AbstractView.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -22,6 +23,7 @@ public:
     // A copy of the carpet template under `parent` (nullptr: the scene's top level). Throws
     // engine::AssetError when the template is missing or has no CarpetView on its root.
     static CarpetView* Create(engine::GameObject* parent);
+    static constexpr Tavel::Core::DontMissAttribute kCreateMarker{};
 
     // The world position of the piece for a score share `val` (points / total points): piece
     // truncate((count - 1) x val), clamped to the first and last. Throws std::out_of_range

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/helper/Attributes.h"
 #include "core/model-view/AbstractView.h"
 #include "core/model-view/SimpleSubject.h"
 #include "engine/scene/GameObject.h"
@@ -40,6 +41,7 @@ public:
     // A copy of the course view template under `parent`. Throws engine::AssetError when the
     // template is missing or has no CourseView on its root.
     static CourseView* Create(engine::GameObject* parent);
+    static constexpr Tavel::Core::DontMissAttribute kCreateMarker{};
 
     // Generates the course (segments of 2), lays the spline, adds a mesh collider holding the
     // road mesh of this object, then stands the goal; OnCreateGoal's subscribers have run when

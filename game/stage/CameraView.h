@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/helper/Attributes.h"
 #include "core/model-view/AbstractView.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
@@ -41,6 +42,7 @@ public:
     // A copy of the rig's template under `parent` (nullptr: the scene's top level). Throws
     // engine::AssetError when the template is missing or has no CameraView on its root.
     static CameraView* Create(engine::GameObject* parent);
+    static constexpr Tavel::Core::DontMissAttribute kCreateMarker{};
 
     // What the rig follows, position and rotation; nothing is followed while it is empty or
     // destroyed.

@@ -21,7 +21,6 @@ public:
     static constexpr int kSortOrder = 7;
 
     static NavigatorView* Create();
-    static constexpr Tavel::Core::DontMissAttribute kCreateMarker{};
 
     void Awake() override;
 
