@@ -80,7 +80,7 @@ public:
     // sceneLoaded fires with the name.
     void LoadScene(std::string name);
     void RegisterScene(std::string name, std::function<void()> builder);
-    const Subject<std::string>& sceneLoaded() const { return sceneLoaded_; }
+    const Observable<std::string>& sceneLoaded() const { return sceneLoaded_; }
 
     // Calls fn, catching and logging what it throws as a failure of `what` (a component, a
     // hook). Returns false when it threw.

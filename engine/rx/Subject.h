@@ -72,45 +72,97 @@ private:
     bool holes_ = false;
 };
 
-template <class Fn>
-class SubjectBase {
+}  // namespace detail
+
+// A subscription: ends when it is dropped, unless it has been handed to an owner first.
+// Handing over is a move into a `Disposable` (implicit from a temporary: `AddTo(s.Subscribe(f),
+// owner)`, a `CompositeDisposable`, or a `Disposable` member), which then ends it when that
+// owner disposes it. `[[nodiscard]]`: a subscription thrown away would end at once.
+class [[nodiscard]] Subscription {
 public:
-    // Calls fn at every emission until the returned handle is disposed.
-    Disposable Subscribe(Fn fn) const {
+    Subscription() = default;
+    explicit Subscription(Disposable handle) : handle_(std::move(handle)) {}
+    Subscription(Subscription&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            handle_.Dispose();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { handle_.Dispose(); }
+
+    void Dispose() { handle_.Dispose(); }
+    bool IsDisposed() const { return handle_.IsDisposed(); }
+    // Hands the subscription over: the returned handle ends it, dropping it does not.
+    operator Disposable() && { return std::exchange(handle_, {}); }
+
+private:
+    Disposable handle_;
+};
+
+namespace detail {
+// The subscribing side of a subject. Owners keep the subject itself private and hand this out,
+// so that only they can publish.
+template <class Fn>
+class ObservableBase {
+public:
+    // Calls fn at every emission until the subscription ends.
+    Subscription Subscribe(Fn fn) const {
         const std::uint64_t id = list_->Add(std::move(fn));
         std::weak_ptr<ObserverList<Fn>> weak = list_;
-        return Disposable([weak, id] {
+        return Subscription(Disposable([weak, id] {
             if (auto list = weak.lock()) list->Remove(id);
-        });
+        }));
     }
-    // Removes every observer; the subject stays usable.
-    void Dispose() const { list_->Clear(); }
     std::size_t observerCount() const { return list_->count(); }
 
 protected:
     template <class... A>
-    void EmitAll(A&... args) const {
+    void EmitAll(A&... args) {
         auto keep = list_;  // an observer may destroy the subject mid-walk
         keep->Emit(args...);
     }
+    void ClearAll() { list_->Clear(); }
 
 private:
     std::shared_ptr<ObserverList<Fn>> list_ = std::make_shared<ObserverList<Fn>>();
 };
 }  // namespace detail
 
-// A stream of values: OnNext calls every current observer in subscription order. An exception
-// from an observer propagates to the caller of OnNext and ends that emission.
+namespace detail {
 template <class T>
-class Subject : public detail::SubjectBase<std::function<void(const T&)>> {
+struct ObserverOf {
+    using type = std::function<void(const T&)>;
+};
+template <>
+struct ObserverOf<void> {
+    using type = std::function<void()>;
+};
+}  // namespace detail
+
+// What a subject hands out to subscribers: `Subscribe` and `observerCount`, no publishing.
+template <class T>
+using Observable = detail::ObservableBase<typename detail::ObserverOf<T>::type>;
+
+// A stream of values: OnNext calls every current observer in subscription order. An exception
+// from an observer propagates to the caller of OnNext and ends that emission. Publishing needs
+// the subject itself: its owner keeps it private and hands out `const Observable<T>&`.
+template <class T>
+class Subject : public Observable<T> {
 public:
-    void OnNext(const T& value) const { this->EmitAll(value); }
+    void OnNext(const T& value) { this->EmitAll(value); }
+    // Removes every observer; the subject stays usable.
+    void Dispose() { this->ClearAll(); }
 };
 
 template <>
-class Subject<void> : public detail::SubjectBase<std::function<void()>> {
+class Subject<void> : public Observable<void> {
 public:
-    void OnNext() const { this->EmitAll(); }
+    void OnNext() { this->EmitAll(); }
+    void Dispose() { this->ClearAll(); }
 };
 
 // A value with change notification: a new observer is called with the current value at once,
@@ -127,12 +179,12 @@ public:
         value_ = std::move(value);
         changed_.OnNext(value_);
     }
-    Disposable Subscribe(std::function<void(const T&)> fn) const {
+    Subscription Subscribe(std::function<void(const T&)> fn) const {
         fn(value_);
         return changed_.Subscribe(std::move(fn));
     }
     // Only the changes, without the current value.
-    const Subject<T>& Changes() const { return changed_; }
+    const Observable<T>& Changes() const { return changed_; }
 
 private:
     T value_{};

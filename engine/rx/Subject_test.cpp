@@ -11,13 +11,15 @@ namespace engine {
 namespace {
 
 TEST(SubjectTest, SubscribeEmitDisposeDuringEmission) {
+    World world;
     Subject<int> s;
     std::vector<int> seen;
     Disposable second;
     Disposable first = s.Subscribe([&](int v) {
         seen.push_back(v);
         second.Dispose();  // removed mid-walk: not called
-        s.Subscribe([&](int w) { seen.push_back(w * 100); });  // first called next time
+        AddTo(s.Subscribe([&](int w) { seen.push_back(w * 100); }),  // first called next time
+              *GameObject::Create("holder"));
     });
     second = s.Subscribe([&](int v) { seen.push_back(-v); });
     s.OnNext(1);
@@ -38,10 +40,50 @@ TEST(SubjectTest, SubscriptionOutlivesSubject) {
     EXPECT_TRUE(d.IsDisposed());
 }
 
+// Subscribers get the read-only side: they can subscribe but not publish.
+template <class S>
+constexpr bool kCanPublish = requires(S& s) { s.OnNext(1); };
+template <class S>
+constexpr bool kCanClear = requires(S& s) { s.Dispose(); };
+static_assert(kCanPublish<Subject<int>> && !kCanPublish<const Subject<int>>);
+static_assert(!kCanPublish<const Observable<int>> && !kCanClear<const Observable<void>>);
+
+TEST(SubscriptionTest, EndsWhenDroppedUnlessHandedToAnOwner) {
+    World world;
+    Subject<int> s;
+    int scoped = 0, owned = 0, tied = 0;
+    {
+        Subscription sub = s.Subscribe([&](int) { ++scoped; });
+        s.OnNext(1);
+    }
+    Disposable handed = s.Subscribe([&](int) { ++owned; });
+    GameObject* owner = GameObject::Create("owner");
+    AddTo(s.Subscribe([&](int) { ++tied; }), *owner);
+    s.OnNext(2);
+    EXPECT_EQ(scoped, 1);  // the scope ended it
+    EXPECT_EQ(owned, 1);
+    EXPECT_EQ(tied, 1);
+    Destroy(owner);
+    world.Step(0.02f);
+    handed.Dispose();
+    s.OnNext(3);
+    EXPECT_EQ(owned, 1);
+    EXPECT_EQ(tied, 1);
+    EXPECT_EQ(s.observerCount(), 0u);
+
+    Subscription moved = s.Subscribe([&](int) { ++scoped; });
+    Subscription target = std::move(moved);
+    s.OnNext(4);
+    EXPECT_EQ(scoped, 2);
+    target = Subscription();  // assigning over a live one ends it
+    s.OnNext(5);
+    EXPECT_EQ(scoped, 2);
+}
+
 TEST(ReactivePropertyTest, CurrentValueThenDistinctChanges) {
     ReactiveProperty<bool> p(false);
     std::vector<bool> seen;
-    p.Subscribe([&](bool v) { seen.push_back(v); });
+    Subscription sub = p.Subscribe([&](bool v) { seen.push_back(v); });
     p.SetValue(false);
     p.SetValue(true);
     p.SetValue(true);

@@ -245,7 +245,7 @@ TEST(WorldTest, SceneLoadKeepsMarkedRootsAndAnnounces) {
     DontDestroyOnLoad(child);  // marks its root
     Ref<GameObject> gone(GameObject::Create("gone"));
     std::string loaded;
-    world.sceneLoaded().Subscribe([&](const std::string& name) { loaded = name; });
+    Subscription sub = world.sceneLoaded().Subscribe([&](const std::string& name) { loaded = name; });
     world.RegisterScene("Next", [] { GameObject::Create("built"); });
     world.LoadScene("Next");
     world.Step(0.02f);

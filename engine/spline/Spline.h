@@ -48,7 +48,7 @@ public:
     // gives that node; with none, the origin.
     SplineSample SampleAtDistance(float distance) const;
 
-    const Subject<void>& rebuilt() const { return rebuilt_; }
+    const Observable<void>& rebuilt() const { return rebuilt_; }
 
 private:
     // Curve piece `piece` at parameter t (0..1).

@@ -19,7 +19,7 @@ public:
     // Changes the state without telling anyone (as a screen sets its initial state).
     void SetIsOnWithoutNotify(bool value);
     // The stream of the state's changes.
-    const Subject<bool>& valueChanged() const { return changes_; }
+    const Observable<bool>& valueChanged() const { return changes_; }
 
     void Awake() override;
     void OnPointerClick(PointerEventData& data) override;

@@ -84,7 +84,7 @@ TEST(FollowerView, CheersOnceInRealTimeAfterTheGoal) {
     f.runner->SetProgress(20.0f);
     f.world.Run(5, kFrame);
     int notices = 0;
-    f.follower->ReachGoal.Changes().Subscribe([&](const bool&) { ++notices; });
+    engine::Subscription sub = f.follower->ReachGoal.Changes().Subscribe([&](const bool&) { ++notices; });
 
     f.runner->SetProgress(52.0f);  // the follower lands at 50.75, past the 50 points
     f.world.Step(kFrame);

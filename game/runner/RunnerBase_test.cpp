@@ -35,11 +35,12 @@ struct Fixture {
     engine::World world;
     ProbeRunner* runner = nullptr;
     int goalNotices = 0;
+    engine::Subscription goalSubscription;
 
     explicit Fixture(int count = 50) {
         runner = engine::GameObject::Create("Runner")->AddComponent<ProbeRunner>();
         runner->SetCourseData(Straight(count), 0.0f);
-        runner->ReachGoal.Changes().Subscribe([this](const bool&) { ++goalNotices; });
+        goalSubscription = runner->ReachGoal.Changes().Subscribe([this](const bool&) { ++goalNotices; });
     }
 };
 
@@ -157,7 +158,7 @@ TEST(RunnerBase, ProgressExactlyOnTheLastPointCountsAsTheGoal) {
 TEST(RunnerBase, NewSubscriberSeesTheCurrentGoalFlag) {
     Fixture f;
     std::vector<bool> seen;
-    f.runner->ReachGoal.Subscribe([&](const bool& v) { seen.push_back(v); });
+    engine::Subscription sub = f.runner->ReachGoal.Subscribe([&](const bool& v) { seen.push_back(v); });
     f.runner->StartRun();
     f.runner->SetProgress(60.0f);
     f.world.Step(kFrame);

@@ -20,6 +20,7 @@ struct Figure {
     RunnerStats* stats = nullptr;
     engine::SkinnedMeshRenderer* skin = nullptr;
     std::vector<std::int32_t> notices;
+    engine::Subscription pointSubscription;
 
     explicit Figure(std::vector<Muscle> muscles) {
         auto* object = engine::GameObject::Create("Figure");
@@ -34,7 +35,7 @@ struct Figure {
         stats->mesh = skin;
         stats->muscleDatas = std::move(muscles);
         object->SetActive(true);
-        stats->PointChanged.Subscribe([this](const std::int32_t& p) { notices.push_back(p); });
+        pointSubscription = stats->PointChanged.Subscribe([this](const std::int32_t& p) { notices.push_back(p); });
     }
 };
 

@@ -29,7 +29,7 @@ TEST(ControllerView, EmitsTheHorizontalPixelsSinceThePreviousEvent) {
     EXPECT_LT(canvas->sortingOrder, 40);
 
     std::vector<float> drags;
-    view->Drag.Subscribe([&](const float& dx) { drags.push_back(dx); });
+    engine::Subscription sub = view->Drag.Subscribe([&](const float& dx) { drags.push_back(dx); });
     auto down = At(500, 900);
     view->OnPointerDown(down);
     for (auto data : {At(560, 950), At(540, 100), At(540, 300)}) view->OnDrag(data);

@@ -110,10 +110,10 @@ void StageView::SetContext(const StageContext& context) {
     cameraView->playerTransform = &runner->gameObject();
     cameraView->isCopyRotation = true;
 
-    // The controller is tied to the stage, and the subscription ends with the controller.
-    controllerView->Drag.Subscribe([self](const float& x) {
+    engine::AddTo(controllerView->Drag.Subscribe([self](const float& x) {
         if (self) self->ChangeLane(x);
-    });
+    }),
+                  *this);
 
     engine::services::Analytics::AddProgressionEvent(engine::services::ProgressionStatus::Start,
                                                      std::to_string(StoredStage()));

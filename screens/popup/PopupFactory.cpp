@@ -35,12 +35,13 @@ std::shared_ptr<Tavel::Core::IModel> PopupFactory::Instantiate(const PopupContex
         view->SetContent(*entry);
     }
 
-    // Any tap closes the popup. The subscription lives in the view's subject and ends with it;
-    // it holds the model weakly so that a closed popup's model can go.
+    // Any tap closes the popup. The subscription ends with the view's object; it holds the
+    // model weakly so that a closed popup's model can go.
     std::weak_ptr<Model::PopupModel> weakModel = model;
-    view->ButtonTapped().Subscribe([weakModel] {
+    engine::AddTo(view->ButtonTapped().Subscribe([weakModel] {
         if (auto m = weakModel.lock()) m->Dispose();
-    });
+    }),
+                  *view);
 
     view->SetCloseButton(context.hasCloseButton, context.closeAction);
     if (context.toggleAction) view->SetToggle(*context.toggleAction);

@@ -154,7 +154,7 @@ TEST_F(PopupTest, EachButtonRunsItsOwnActionBeforeTheTapIsReported) {
         .SetCloseButton([&] { log.push_back("close"); });
     auto model = PopupFactory::Instantiate(context);
     PopupView& view = *Latest();
-    view.ButtonTapped().Subscribe([&] { log.push_back("tapped"); });
+    engine::Subscription tapped = view.ButtonTapped().Subscribe([&] { log.push_back("tapped"); });
     ASSERT_EQ(Buttons(view).size(), 2u);
     EXPECT_EQ(Buttons(view)[0]->text()->text, "Yes");
     EXPECT_EQ(Buttons(view)[1]->text()->text, "No");
@@ -218,7 +218,8 @@ TEST_F(PopupTest, TheToggleShowsItsLabelAndReportsOnlyTheUsersSwitching) {
     PopupContext context;
     auto property = context.SetToggle("Don't ask again", true);
     std::vector<bool> seen;
-    property->Changes().Subscribe([&](const bool& v) { seen.push_back(v); });
+    engine::Subscription changes =
+        property->Changes().Subscribe([&](const bool& v) { seen.push_back(v); });
     PopupFactory::Instantiate(context);
     PopupView& view = *Latest();
 

@@ -26,7 +26,7 @@ public:
     void Awake() override;
 
     // Emits after the action of any content button or of the close button has run.
-    const engine::Subject<void>& ButtonTapped() const { return buttonTapped; }
+    const engine::Observable<void>& ButtonTapped() const { return buttonTapped; }
 
     // Shows the title unless its text is empty; colour and size apply when set, the asset's
     // alignment stays.
