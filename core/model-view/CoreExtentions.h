@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "core/model-view/IModel.h"
+#include "engine/rx/AddTo.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -42,6 +43,45 @@ public:
             entity.OnDispose().Subscribe([disposable]() mutable { detail::DisposeOf(disposable); });
         }
         return disposable;
+    }
+
+    // The one way to say "this model or view goes when that scene object goes": disposes
+    // `model` when `owner`'s object is destroyed, however that happens (at once when the object
+    // no longer exists). A view (a scene component) is held through its life token and skipped
+    // once destroyed; a shared model is held weakly; any other model is held until it
+    // announces its own disposal. Returns `model`, so that creation and tie read as one.
+    template <class M, class Owner>
+    static M* DisposeWithObject(M* model, Owner& owner) {
+        if (model) TieToObject(*model, owner);
+        return model;
+    }
+    template <class M, class Owner>
+    static void DisposeWithObject(const std::shared_ptr<M>& model, Owner& owner) {
+        std::weak_ptr<M> weak = model;
+        engine::AddTo(engine::Disposable([weak] {
+                          if (auto m = weak.lock()) m->Dispose();
+                      }),
+                      owner);
+    }
+
+private:
+    template <class Owner>
+    static void TieToObject(IModel& model, Owner& owner) {
+        if (auto* component = dynamic_cast<engine::Component*>(&model)) {
+            const engine::Ref<engine::Component> ref(component);
+            engine::AddTo(engine::Disposable([ref] {
+                              if (auto* m = dynamic_cast<IModel*>(ref.get())) m->Dispose();
+                          }),
+                          owner);
+            return;
+        }
+        IModel* entity = &model;
+        auto alive = std::make_shared<bool>(true);
+        entity->OnDispose().Subscribe([alive] { *alive = false; });
+        engine::AddTo(engine::Disposable([entity, alive] {
+                          if (*alive) entity->Dispose();
+                      }),
+                      owner);
     }
 };
 

@@ -118,6 +118,36 @@ TEST(AbstractViewTest, DestroyedByOtherMeansDoesNotFire) {
     EXPECT_EQ(fired, 0);
 }
 
+// Views, shared models and plain models all go when the owner's object goes; a view destroyed
+// first, or a model already disposed, is skipped.
+TEST(CoreExtentionsTest, DisposeWithObjectEndsWhatWasTiedWhenTheOwnerObjectGoes) {
+    engine::World world;
+    TestView* owner = MakeView<TestView>("owner");
+    TestView* view = MakeView<TestView>("view");
+    TestView* goneFirst = MakeView<TestView>("gone first");
+    auto shared = std::make_shared<TestModel>();
+    TestModel plain;
+    auto early = std::make_shared<TestModel>();
+    int earlyEnds = 0;
+    early->OnDispose().Subscribe([&] { ++earlyEnds; });
+    EXPECT_EQ(CoreExtentions::DisposeWithObject(view, *owner), view);
+    CoreExtentions::DisposeWithObject(goneFirst, *owner);
+    CoreExtentions::DisposeWithObject(shared, owner->gameObject());
+    CoreExtentions::DisposeWithObject(&plain, *owner);
+    CoreExtentions::DisposeWithObject(early, *owner);
+    early->Dispose();
+    engine::Destroy(&goneFirst->gameObject());
+    world.Step(0.02f);
+    EXPECT_FALSE(view->disposed());
+
+    owner->Dispose();  // destroys the owner's object
+    world.Step(0.02f);
+    EXPECT_TRUE(view->disposed());
+    EXPECT_TRUE(shared->disposed());
+    EXPECT_TRUE(plain.disposed());
+    EXPECT_EQ(earlyEnds, 1);
+}
+
 TEST(CoreExtentionsTest, TiedDisposableEndsOnceInSubscriptionOrder) {
     engine::World world;
     auto owner = std::make_shared<TestModel>();

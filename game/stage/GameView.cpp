@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Prefab.h"
+#include "core/model-view/CoreExtentions.h"
 #include "engine/rx/AddTo.h"
 #include "game/stage/CameraView.h"
 
@@ -24,11 +25,7 @@ GameView* GameView::Create(engine::GameObject* parent) {
 void GameView::Awake() {
     CameraView* camera = CameraView::Create(nullptr);
     cameraView = camera;
-    const engine::Ref<CameraView> ref(camera);
-    engine::AddTo(engine::Disposable([ref] {
-                      if (ref) ref->Dispose();
-                  }),
-                  *this);
+    Tavel::Core::CoreExtentions::DisposeWithObject(camera, *this);
     gameState = GameState::Prepare;
 }
 

@@ -46,25 +46,6 @@ std::int32_t StoredStage() {
     return Project::DataManager<Project::LocalData>::Data().stage;
 }
 
-// Disposes `model` when `owner`'s object is destroyed. A model that is a scene component is
-// held through its life token; any other model is held until it announces its own disposal.
-void DisposeWithObject(Tavel::Core::IModel* model, const engine::Component& owner) {
-    if (auto* component = dynamic_cast<engine::Component*>(model)) {
-        const engine::Ref<engine::Component> ref(component);
-        engine::AddTo(engine::Disposable([ref] {
-                          if (auto* m = dynamic_cast<Tavel::Core::IModel*>(ref.get())) m->Dispose();
-                      }),
-                      owner);
-        return;
-    }
-    auto alive = std::make_shared<bool>(true);
-    model->OnDispose().Subscribe([alive] { *alive = false; });
-    engine::AddTo(engine::Disposable([model, alive] {
-                      if (*alive) model->Dispose();
-                  }),
-                  owner);
-}
-
 }  // namespace
 
 StageView* StageView::Create(engine::GameObject* parent) {
@@ -77,12 +58,7 @@ StageView* StageView::Create(engine::GameObject* parent) {
 
 template <class V>
 V* StageView::Own(V* view) {
-    const engine::Ref<V> ref(view);
-    engine::AddTo(engine::Disposable([ref] {
-                      if (ref) ref->Dispose();
-                  }),
-                  *this);
-    return view;
+    return Tavel::Core::CoreExtentions::DisposeWithObject(view, *this);
 }
 
 void StageView::SetContext(const StageContext& context) {
@@ -166,21 +142,15 @@ void StageView::OnCarpetReached() {
         engine::Log::Warning(gameObject().Path() +
                              ": no win screen is installed; the stage "
                              "goes on without one");
-    if (win) DisposeWithObject(win, *this);
+    Tavel::Core::CoreExtentions::DisposeWithObject(win, *this);
 
     Project::DataManager<Project::LocalData>::Data().stage += 1;
     Project::DataManager<Project::LocalData>::Save();
 
-    if (win) {
-        const engine::Ref<StageView> self(this);
-        auto disposeStage = [self] {
-            if (self) self->Dispose();
-        };
-        if (auto* component = dynamic_cast<engine::Component*>(win))
-            engine::AddTo(engine::Disposable(disposeStage), *component);
-        else
-            win->OnDispose().Subscribe(disposeStage);
-    }
+    if (auto* winView = dynamic_cast<engine::Component*>(win))
+        Tavel::Core::CoreExtentions::DisposeWithObject(this, *winView);
+    else if (win)
+        Tavel::Core::CoreExtentions::AddToDisposableEntity(this, *win);
 
     if (EffectManager* effects = EffectManager::Instance()) {
         engine::ParticleSystem* confetti =

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/screens/ScreenLoader.h"
+#include "core/model-view/CoreExtentions.h"
 #include "engine/rx/AddTo.h"
 #include "engine/ui/LayoutElement.h"
 #include "screens/popup/PopupModel.h"
@@ -51,10 +52,7 @@ std::shared_ptr<Tavel::Core::IModel> PopupFactory::Instantiate(const PopupContex
     // A popup whose object goes by other means (a scene change, the world's end) still ends its
     // model: the dispose callback runs, and the model and presenter, which hold each other
     // until the model is disposed, are released.
-    engine::AddTo(engine::Disposable([weakModel] {
-                      if (auto m = weakModel.lock()) m->Dispose();
-                  }),
-                  *view);
+    Tavel::Core::CoreExtentions::DisposeWithObject(model, *view);
     return model;
 }
 

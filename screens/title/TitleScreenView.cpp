@@ -56,11 +56,7 @@ void TitleScreenView::Awake() {
     homeView_ = home;
     // The home view lives at the scene's root, so it is tied to this view's object rather than
     // parented under the canvas: it goes whenever this screen goes, however it goes.
-    engine::Ref<HomeView> homeRef(home);
-    engine::AddTo(engine::Disposable([homeRef] {
-                      if (homeRef) homeRef->Dispose();
-                  }),
-                  *this);
+    Tavel::Core::CoreExtentions::DisposeWithObject(home, *this);
 }
 
 void TitleScreenView::StartGame() {

@@ -13,14 +13,9 @@ void WinUIChecks::Check() {
     auto* stats = holder->AddComponent<RunnerStats>();
     using Project::Screens::WinUI::WinUIContext;
     auto* screen = Project::Screens::WinUI::WinUIFactory::Instantiate(WinUIContext(stats));
-    // The holder goes with the screen.
-    if (auto* view = dynamic_cast<Project::Screens::WinUI::View::WinUIView*>(screen)) {
-        engine::Ref<engine::GameObject> ref(holder);
-        engine::AddTo(engine::Disposable([ref] {
-                          if (ref) engine::Destroy(ref.get());
-                      }),
-                      *view);
-    }
+    // The holder goes with the screen: it is one of the screen's objects.
+    if (auto* view = dynamic_cast<Project::Screens::WinUI::View::WinUIView*>(screen))
+        holder->SetParent(&view->gameObject(), false);
 }
 
 }  // namespace Check::Screens::WinUI

@@ -51,15 +51,8 @@ glm::quat Yaw(float degrees) {
 void TiePair(GateView& left, GateView& right) {
     Tavel::Core::CoreExtentions::AddToDisposableEntity(&right, left);
     Tavel::Core::CoreExtentions::AddToDisposableEntity(&left, right);
-    const engine::Ref<GateView> l(&left), r(&right);
-    engine::AddTo(engine::Disposable([r] {
-                      if (r) r->Dispose();
-                  }),
-                  left.gameObject());
-    engine::AddTo(engine::Disposable([l] {
-                      if (l) l->Dispose();
-                  }),
-                  right.gameObject());
+    Tavel::Core::CoreExtentions::DisposeWithObject(&right, left);
+    Tavel::Core::CoreExtentions::DisposeWithObject(&left, right);
 }
 
 }  // namespace
