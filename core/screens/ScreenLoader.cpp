@@ -30,9 +30,7 @@ engine::GameObject* ScreenLoader::LoadObject(std::string_view path, int sortOrde
     auto& layer = s.orders[sortOrder];
     std::erase_if(layer, [](const engine::Ref<engine::GameObject>& o) { return !o; });
 
-    const std::shared_ptr<engine::Prefab> prefab = engine::Assets::Load<engine::Prefab>(path);
-    if (!prefab) throw std::runtime_error(std::string(path) + " doesn't exist");
-    engine::GameObject* screen = engine::Instantiate(*prefab);
+    engine::GameObject* screen = engine::InstantiateTemplate(path);
     layer.emplace_back(screen);
 
     auto* canvas = screen->GetComponent<engine::ui::Canvas>();

@@ -9,6 +9,7 @@
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/loop/World.h"
+#include "engine/platform/TypeName.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -347,6 +348,24 @@ std::shared_ptr<Prefab> AssetTraits<Prefab>::Load(const std::filesystem::path& f
 GameObject* Instantiate(Prefab& prefab, GameObject* parent, bool worldPositionStays) {
     prefab.prototype();  // checks the whole document once
     return PrefabBuilder(prefab, 0, nullptr).Build(parent, worldPositionStays, false);
+}
+
+std::shared_ptr<Prefab> LoadTemplate(std::string_view path) {
+    auto prefab = Assets::Load<Prefab>(path);
+    if (!prefab) throw AssetError(std::string(path) + " doesn't exist");
+    return prefab;
+}
+
+GameObject* InstantiateTemplate(std::string_view path, GameObject* parent) {
+    return Instantiate(*LoadTemplate(path), parent);
+}
+
+void detail::ThrowMissingRootComponent(std::string_view path, const std::type_info& type,
+                                       GameObject& copy) {
+    DestroyImmediate(&copy);
+    std::string name = TypeName(type);
+    if (const auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+    throw AssetError(std::string(path) + " has no " + name + " on its root");
 }
 
 PrefabOrigin OriginOf(const GameObject& object) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -121,6 +122,24 @@ requires std::derived_from<T, engine::Component> T* Instantiate(Prefab& prefab,
                                                                 GameObject* parent = nullptr,
                                                                 bool worldPositionStays = false) {
     return Instantiate(prefab, parent, worldPositionStays)->template GetComponent<T>();
+}
+
+// The template at `path`; throws AssetError "<path> doesn't exist" when there is none.
+std::shared_ptr<Prefab> LoadTemplate(std::string_view path);
+// The one way to create an object from a template by path: loads it (LoadTemplate) and copies
+// it under `parent`. The typed form returns the copy's root T; when the root has none the copy
+// is destroyed and AssetError "<path> has no T on its root" is thrown.
+GameObject* InstantiateTemplate(std::string_view path, GameObject* parent = nullptr);
+namespace detail {
+[[noreturn]] void ThrowMissingRootComponent(std::string_view path, const std::type_info& type,
+                                            GameObject& copy);
+}
+template <class T>
+requires std::derived_from<T, engine::Component> T* InstantiateTemplate(
+    std::string_view path, GameObject* parent = nullptr) {
+    GameObject* copy = InstantiateTemplate(path, parent);
+    if (T* root = copy->GetComponent<T>()) return root;
+    detail::ThrowMissingRootComponent(path, typeid(T), *copy);
 }
 
 // A copy of an object that came from a template: a prototype object (see Prefab::prototype),

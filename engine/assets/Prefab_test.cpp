@@ -212,6 +212,26 @@ TEST_F(PrefabTest, InactiveParentOrInactiveRootDefersCallbacks) {
     EXPECT_EQ(Events().front(), "Awake Gate value=7 partner=3");
 }
 
+// Creating by path: the typed copy, or an error naming the template and leaving nothing behind.
+TEST_F(PrefabTest, InstantiateTemplateNamesTheTemplateWhenItOrItsRootComponentIsMissing) {
+    EXPECT_NE(InstantiateTemplate<Probe>("Prefabs/Test/Gate"), nullptr);
+    const std::size_t roots = world.scene().rootCount();
+    struct Absent : Component {};
+    const auto message = [](auto&& create) {
+        try {
+            create();
+        } catch (const AssetError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([] { InstantiateTemplate("Prefabs/Test/Missing"); }),
+              "Prefabs/Test/Missing doesn't exist");
+    EXPECT_EQ(message([] { InstantiateTemplate<Absent>("Prefabs/Test/Gate"); }),
+              "Prefabs/Test/Gate has no Absent on its root");
+    EXPECT_EQ(world.scene().rootCount(), roots);
+}
+
 TEST_F(PrefabTest, WorldPositionStaysTakesAuthoredPlacementAsWorld) {
     GameObject* parent = GameObject::Create("Parent");
     parent->transform().SetPosition({10, 0, 0});

@@ -16,10 +16,7 @@ const engine::ComponentRegistrar<CarpetView> registrar("CarpetView",
 }  // namespace
 
 CarpetView* CarpetView::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
-    auto* view = engine::Instantiate<CarpetView>(*prefab, parent);
-    if (!view) throw engine::AssetError(std::string(kPath) + " has no CarpetView on its root");
+    auto* view = engine::InstantiateTemplate<CarpetView>(kPath, parent);
     return view;
 }
 

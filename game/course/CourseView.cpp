@@ -21,17 +21,10 @@ const engine::ComponentRegistrar<CourseView> registrar("CourseView", [](CourseVi
     r.Read("material", c.material).Read("spline", c.spline);
 });
 
-std::shared_ptr<engine::Prefab> LoadTemplate(const char* path) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(path);
-    if (!prefab) throw engine::AssetError(std::string(path) + " doesn't exist");
-    return prefab;
-}
 }  // namespace
 
 CourseView* CourseView::Create(engine::GameObject* parent) {
-    auto* view = engine::Instantiate<CourseView>(*LoadTemplate(kPath), parent);
-    if (!view) throw engine::AssetError(std::string(kPath) + " has no CourseView on its root");
-    return view;
+    return engine::InstantiateTemplate<CourseView>(kPath, parent);
 }
 
 void CourseView::CreateCourse(int seed, int length) {
@@ -54,7 +47,7 @@ void CourseView::DrawSpline(const CourseData& course) {
 }
 
 void CourseView::CreateGoal() {
-    engine::GameObject* goal = engine::Instantiate(*LoadTemplate(kGoalPath));
+    engine::GameObject* goal = engine::InstantiateTemplate(kGoalPath);
     const CoursePoint last = courseData->GetPointAt(static_cast<float>(courseData->count() - 1), 0);
     lastPosition = last.position();
     goal->transform().SetPosition(lastPosition);

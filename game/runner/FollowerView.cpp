@@ -34,10 +34,7 @@ const engine::ComponentRegistrar<FollowerView> reg("FollowerView", [](FollowerVi
 }  // namespace
 
 FollowerView* FollowerView::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
-    auto* view = engine::Instantiate<FollowerView>(*prefab, parent);
-    if (!view) throw engine::AssetError(std::string(kPath) + " has no FollowerView on its root");
+    auto* view = engine::InstantiateTemplate<FollowerView>(kPath, parent);
     return view;
 }
 

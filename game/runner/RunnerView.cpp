@@ -52,7 +52,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 RunnerView* CopyTemplate(RunnerView* original, int index, engine::GameObject* parent) {
     if (!original)
-        throw std::runtime_error("roster entry " + std::to_string(index) +
+        throw engine::AssetError("roster entry " + std::to_string(index) +
                                  " has no RunnerView on its object");
     return engine::Instantiate(*original, parent);
 }
@@ -69,10 +69,7 @@ RunnerView* RunnerView::CreateCurrent(engine::GameObject* parent) {
 }
 
 RunnerView* RunnerView::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw std::runtime_error(std::string(kPath) + " doesn't exist");
-    auto* view = engine::Instantiate<RunnerView>(*prefab, parent);
-    if (!view) throw std::runtime_error(std::string(kPath) + " has no RunnerView on its root");
+    auto* view = engine::InstantiateTemplate<RunnerView>(kPath, parent);
     return view;
 }
 

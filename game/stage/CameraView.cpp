@@ -76,10 +76,7 @@ CameraView* CameraView::Instance() {
 }
 
 CameraView* CameraView::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
-    auto* view = engine::Instantiate<CameraView>(*prefab, parent);
-    if (!view) throw engine::AssetError(std::string(kPath) + " has no CameraView on its root");
+    auto* view = engine::InstantiateTemplate<CameraView>(kPath, parent);
     return view;
 }
 

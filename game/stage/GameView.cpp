@@ -15,10 +15,7 @@ const engine::ComponentRegistrar<GameView> registrar("GameView");
 }  // namespace
 
 GameView* GameView::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
-    auto* view = engine::Instantiate<GameView>(*prefab, parent);
-    if (!view) throw engine::AssetError(std::string(kPath) + " has no GameView on its root");
+    auto* view = engine::InstantiateTemplate<GameView>(kPath, parent);
     return view;
 }
 

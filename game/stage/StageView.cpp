@@ -49,10 +49,7 @@ std::int32_t StoredStage() {
 }  // namespace
 
 StageView* StageView::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
-    auto* view = engine::Instantiate<StageView>(*prefab, parent);
-    if (!view) throw engine::AssetError(std::string(kPath) + " has no StageView on its root");
+    auto* view = engine::InstantiateTemplate<StageView>(kPath, parent);
     return view;
 }
 

@@ -17,9 +17,7 @@ const engine::ComponentRegistrar<HomeView> homeReg("HomeView");
 }  // namespace
 
 HomeView* HomeView::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw std::runtime_error(std::string(kPath) + " doesn't exist");
-    return engine::Instantiate<HomeView>(*prefab, parent);
+    return engine::InstantiateTemplate<HomeView>(kPath, parent);
 }
 
 void HomeView::Awake() {

@@ -34,10 +34,7 @@ CoinCreator* CoinCreator::Instance() {
 }
 
 CoinCreator* CoinCreator::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
-    auto* creator = engine::Instantiate<CoinCreator>(*prefab, parent);
-    if (!creator) throw engine::AssetError(std::string(kPath) + " has no CoinCreator on its root");
+    auto* creator = engine::InstantiateTemplate<CoinCreator>(kPath, parent);
     return creator;
 }
 

@@ -37,11 +37,7 @@ EffectManager* EffectManager::Instance() {
 }
 
 EffectManager* EffectManager::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
-    auto* manager = engine::Instantiate<EffectManager>(*prefab, parent);
-    if (!manager)
-        throw engine::AssetError(std::string(kPath) + " has no EffectManager on its root");
+    auto* manager = engine::InstantiateTemplate<EffectManager>(kPath, parent);
     return manager;
 }
 

@@ -12,11 +12,7 @@ const engine::ComponentRegistrar<GateGeneratorView> registrar("GateGeneratorView
 }
 
 GateGeneratorView* GateGeneratorView::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
-    auto* view = engine::Instantiate<GateGeneratorView>(*prefab, parent);
-    if (!view)
-        throw engine::AssetError(std::string(kPath) + " has no GateGeneratorView on its root");
+    auto* view = engine::InstantiateTemplate<GateGeneratorView>(kPath, parent);
     return view;
 }
 

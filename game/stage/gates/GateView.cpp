@@ -44,10 +44,7 @@ std::string Upper(std::string text) {
 }  // namespace
 
 GateView* GateView::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
-    auto* gate = engine::Instantiate<GateView>(*prefab, parent);
-    if (!gate) throw engine::AssetError(std::string(kPath) + " has no GateView on its root");
+    auto* gate = engine::InstantiateTemplate<GateView>(kPath, parent);
     return gate;
 }
 

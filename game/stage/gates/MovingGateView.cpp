@@ -24,10 +24,7 @@ constexpr float kSwayRate = 3.0f;   // radians of phase per second
 }  // namespace
 
 MovingGateView* MovingGateView::CreateMoving(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
-    auto* gate = engine::Instantiate<MovingGateView>(*prefab, parent);
-    if (!gate) throw engine::AssetError(std::string(kPath) + " has no MovingGateView on its root");
+    auto* gate = engine::InstantiateTemplate<MovingGateView>(kPath, parent);
     return gate;
 }
 

@@ -63,11 +63,7 @@ ObstacleGeneratorView::ObstacleGeneratorView()
                MuscleGroup::Chest, MuscleGroup::Leg, MuscleGroup::Leg} {}
 
 ObstacleGeneratorView* ObstacleGeneratorView::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
-    auto* view = engine::Instantiate<ObstacleGeneratorView>(*prefab, parent);
-    if (!view)
-        throw engine::AssetError(std::string(kPath) + " has no ObstacleGeneratorView on its root");
+    auto* view = engine::InstantiateTemplate<ObstacleGeneratorView>(kPath, parent);
     return view;
 }
 

@@ -17,11 +17,7 @@ const engine::ComponentRegistrar<ObstacleView> registrar("ObstacleView");
 }
 
 ObstacleView* ObstacleView::Create(engine::GameObject* parent) {
-    auto prefab = engine::Assets::Load<engine::Prefab>(kPath);
-    if (!prefab) throw engine::AssetError(std::string(kPath) + " doesn't exist");
-    auto* obstacle = engine::Instantiate<ObstacleView>(*prefab, parent);
-    if (!obstacle)
-        throw engine::AssetError(std::string(kPath) + " has no ObstacleView on its root");
+    auto* obstacle = engine::InstantiateTemplate<ObstacleView>(kPath, parent);
     return obstacle;
 }
 
