@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/ProcessState.h"
 #include "engine/scene/GameObject.h"
 
@@ -49,8 +50,7 @@ AudioDevice& AudioDevice::Current() {
     if (!device.open_) {
         AudioOutput wanted = device.wanted_;
         if (!device.configured_) {
-            const char* test = std::getenv("FLEXRUN_TEST");
-            if (test && std::strcmp(test, "1") == 0) wanted = AudioOutput::Loopback;
+            if (Platform::TestRun()) wanted = AudioOutput::Loopback;
         }
         device.Open(wanted, device.frequency_, device.channels_);
     }

@@ -20,7 +20,7 @@ enum class AudioOutput : std::uint8_t {
 
 // The current World's OpenAL device and context, opened on first use and closed with the
 // World. Every World has its own, so the context is made current before each use (cheap when
-// it already is). Under FLEXRUN_TEST=1 the default choice is Loopback.
+// it already is). In test runs (Platform::TestRun) the default choice is Loopback.
 //
 // Default output falls back, with one warning, when nothing can be heard: OpenAL's null backend
 // (ALSOFT_DRIVERS=null) plays in real time into nothing; when no device opens at all, a

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/platform/Platform.h"
 #include "engine/platform/ProcessState.h"
 
 namespace engine {
@@ -59,8 +60,7 @@ std::filesystem::path DataDir::Ensure() {
 
 bool DataDir::InMemoryOnly() {
     if (!State().override.empty()) return false;
-    const char* test = std::getenv("FLEXRUN_TEST");
-    return test && test[0] != '\0' && std::string(test) != "0";
+    return Platform::TestRun();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/platform/Platform.h"
 
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "engine/platform/ProcessState.h"
 
@@ -47,6 +49,11 @@ std::string_view Name(PlatformKind kind) {
             return "other";
     }
     return "other";
+}
+
+bool TestRun() {
+    const char* value = std::getenv("FLEXRUN_TEST");
+    return value && std::string_view(value) != "" && std::string_view(value) != "0";
 }
 
 }  // namespace engine::Platform

@@ -13,6 +13,10 @@ namespace Platform {
 PlatformKind Current();
 void SetForTesting(PlatformKind kind);
 std::string_view Name(PlatformKind kind);
+// Whether this process is a test run: FLEXRUN_TEST is set to something other than "" or "0"
+// (CTest sets it). Test runs keep unset saves in memory and render sound into a loopback device.
+// Read here only, so that every part agrees on it.
+bool TestRun();
 }  // namespace Platform
 
 }  // namespace engine
