@@ -47,12 +47,16 @@ std::shared_ptr<Tavel::Core::IModel> PopupFactory::Instantiate(const PopupContex
     view->SetCloseButton(context.hasCloseButton, context.closeAction);
     if (context.toggleAction) view->SetToggle(*context.toggleAction);
 
+    // One owner: the popup's object holds the presenter, which holds the model; the model's
+    // disposables only refer back to the presenter. So a popup whose object goes by any means
+    // (a tap, a scene change, the world's end) ends its model, the dispose callback runs, and
+    // the model and presenter are released with the object, never kept by each other.
     auto presenter = std::make_shared<Presenter::PopupPresenter>(model, view);
-    model->disposables().emplace_back([presenter] { presenter->Dispose(); });
-    // A popup whose object goes by other means (a scene change, the world's end) still ends its
-    // model: the dispose callback runs, and the model and presenter, which hold each other
-    // until the model is disposed, are released.
-    Tavel::Core::CoreExtentions::DisposeWithObject(model, *view);
+    std::weak_ptr<Presenter::PopupPresenter> weakPresenter = presenter;
+    model->disposables().emplace_back([weakPresenter] {
+        if (auto p = weakPresenter.lock()) p->Dispose();
+    });
+    engine::AddTo(engine::Disposable([presenter] { presenter->Dispose(); }), *view);
     return model;
 }
 

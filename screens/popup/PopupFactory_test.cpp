@@ -207,11 +207,16 @@ TEST_F(PopupTest, APopupWhoseObjectIsDestroyedOtherwiseStillEndsItsModel) {
     auto model = PopupFactory::Instantiate(PopupContext().SetDisposeCallback([&] { ++callbacks; }));
     int ended = 0;
     model->OnDispose().Subscribe([&] { ++ended; });
+    std::weak_ptr<Tavel::Core::IModel> weak = model;
+    model.reset();  // the caller lets go: the popup's object keeps it
+    world.Step(0.02f);
+    EXPECT_FALSE(weak.expired());
     engine::Destroy(&Latest()->gameObject());
     world.Step(0.02f);
     EXPECT_EQ(Latest(), nullptr);
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(weak.expired());  // released with the object, not kept by the presenter
 }
 
 TEST_F(PopupTest, TheToggleShowsItsLabelAndReportsOnlyTheUsersSwitching) {
