@@ -6,6 +6,7 @@
 #include "app/LocalData.h"
 #include "core/model-view/CoreExtentions.h"
 #include "core/screens/ScreenLoader.h"
+#include "core/ui/ScreenMotion.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/rx/AddTo.h"
 #include "engine/tween/Tweens.h"
@@ -23,12 +24,6 @@ struct TitleScreenViewFields {
 namespace {
 const engine::ComponentRegistrar<TitleScreenView> titleReg("TitleScreenView",
                                                            TitleScreenViewFields::Read);
-
-// Controls grow into place with an ease-out rather than snapping in.
-void PopIn(engine::Transform& t) {
-    t.SetLocalScale(glm::vec3(0.85f));
-    engine::Tweens::Scale(t, 1.0f, 0.35f).SetEase(engine::Ease::OutCubic);
-}
 }  // namespace
 
 TitleScreenView* TitleScreenView::Create() {
@@ -49,8 +44,8 @@ void TitleScreenView::Awake() {
     }
 
     if (stageText && stageText->gameObject().parent())
-        PopIn(stageText->gameObject().parent()->transform());
-    if (StartBtn) PopIn(StartBtn->transform());
+        Tavel::Core::UI::ScreenMotion::PopIn(stageText->gameObject().parent()->transform());
+    if (StartBtn) Tavel::Core::UI::ScreenMotion::PopIn(StartBtn->transform());
 
     HomeView* home = HomeView::Create(nullptr);
     homeView_ = home;

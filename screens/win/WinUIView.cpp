@@ -7,6 +7,7 @@
 
 #include "core/screens/ScreenLoader.h"
 #include "core/sound/SoundManager.h"
+#include "core/ui/ScreenMotion.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Prefab.h"
 #include "engine/platform/Log.h"
@@ -42,12 +43,8 @@ constexpr float kGaugePause = 0.3f;    // game seconds after each gauge
 constexpr float kHeartSeconds = 1.0f;  // fade and drift of a floating heart
 constexpr float kFlashSeconds = 1.0f;
 
-// What appears grows into place with an ease-out rather than snapping in.
 void PopIn(engine::Component* c) {
-    if (!c) return;
-    engine::Transform& t = c->transform();
-    t.SetLocalScale(glm::vec3(0.9f));
-    engine::Tweens::Scale(t, 1.0f, 0.3f).SetEase(engine::Ease::OutCubic);
+    if (c) Tavel::Core::UI::ScreenMotion::PopIn(c->transform());
 }
 
 }  // namespace
