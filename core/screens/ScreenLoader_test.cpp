@@ -9,7 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputModule.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/window/PointerInput.h"
+#include "engine/input/PointerInput.h"
 
 namespace Tavel::Core {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/window/PointerInput.h"
+#include "engine/input/PointerInput.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine::ui {

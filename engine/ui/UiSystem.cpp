@@ -7,7 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputModule.h"
-#include "engine/window/PointerInput.h"
+#include "engine/input/PointerInput.h"
 
 namespace engine::ui {
 

@@ -6,7 +6,7 @@
 
 #include "engine/loop/World.h"
 #include "engine/render/Screen.h"
-#include "engine/window/PointerInput.h"
+#include "engine/input/PointerInput.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/loop/World.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
-#include "engine/window/PointerInput.h"
+#include "engine/input/PointerInput.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/window/PointerInput.h"
+#include "engine/input/PointerInput.h"
 
 #include "engine/platform/ProcessState.h"
 
