@@ -32,12 +32,13 @@ TEST(CharacterMaster, RosterEntriesAreRunnerTemplatesWithAuthoredNames) {
     for (int i = 0; i < CharacterMaster::GetTotal(); ++i) {
         ASSERT_NE(CharacterMaster::GetRunner(i), nullptr) << i;
         EXPECT_EQ(CharacterMaster::GetCharacer(i).characterSequenceNumber, i);
+        // Rendered from the character's own model at build time.
+        EXPECT_TRUE(CharacterMaster::GetCharacer(i).avatar) << i;
+        EXPECT_TRUE(CharacterMaster::GetCharacer(i).beforePic) << i;
     }
     // The template keeps its authored spelling; only copies show it in upper case.
     EXPECT_EQ(CharacterMaster::GetCharacer(1).characterName, "Lena");
     EXPECT_EQ(CharacterMaster::GetCurrentRunner(), CharacterMaster::GetRunner(0));
-    EXPECT_TRUE(CharacterMaster::GetCharacer(0).avatar);
-    EXPECT_TRUE(CharacterMaster::GetCharacer(0).beforePic);
 }
 
 TEST(CharacterMaster, IndexOutsideTheRosterFails) {

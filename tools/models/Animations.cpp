@@ -1,5 +1,6 @@
 #include "tools/models/Animations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -21,6 +22,11 @@ struct Pose {
     glm::vec3& operator[](int j) { return euler[static_cast<std::size_t>(j)]; }
 };
 
+
+float Smooth01(float x) {
+    const float t = std::clamp(x, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
 
 // Arms hang slightly away from the body in every pose (roll about z: -x side negative).
 void RelaxedArms(Pose& p, float spread = 8.0f) {
@@ -88,19 +94,31 @@ std::vector<SampledClip> BuildClips(const Figure& figure) {
              p[LowerLegR].x = 40 * std::max(-a, 0.0f);
              p.hips.y = -0.03f * std::abs(b);
          }},
-        {"Hurt", 0.6f,
+        {"Hurt", kHurtSeconds,
          [](Pose& p, float t) {
-             const float k = std::sin(t * glm::pi<float>());  // 0 -> 1 -> 0
+             // Thrown back by the barrier, then a tucked hop over it: the hit slows the runner
+             // but it keeps moving along the course, so the body must clear the barrier while
+             // the runner passes its place (about 0.14 to 0.34 s after the contact).
+             const float s = t * kHurtSeconds;
+             const float k = Smooth01(s / 0.08f) * (1 - Smooth01((s - 0.25f) / 0.2f));
+             const float h = std::sin(glm::pi<float>() * std::clamp((s + 0.04f) / 0.52f, 0.0f, 1.0f));
+             const float tuck = std::min(1.0f, 1.3f * h);
              Run(p, 0.0f);
-             p[Spine].x = 10 - 35 * k;
-             p[Head].x = -6 - 15 * k;
+             p[Spine].x = 10 - 40 * k;
+             p[Head].x = -6 - 20 * k;
              p[UpperArmL].x = -60 * k;
              p[UpperArmR].x = -60 * k;
-             p[UpperArmL].z = -10 - 40 * k;
-             p[UpperArmR].z = 10 + 40 * k;
-             p[LowerArmL].x = -75 - 30 * k;
-             p[LowerArmR].x = -75 - 30 * k;
-             p.hips.z = -0.12f * k;
+             p[UpperArmL].z = -10 - 70 * k;
+             p[UpperArmR].z = 10 + 70 * k;
+             p[LowerArmL].x = -75 + 45 * k;
+             p[LowerArmR].x = -75 + 45 * k;
+             p[UpperLegL].x = -80 * tuck;
+             p[UpperLegR].x = -80 * tuck;
+             p[LowerLegL].x = 15 + 125 * tuck;
+             p[LowerLegR].x = 15 + 125 * tuck;
+             p[FootL].x = 0;
+             p[FootR].x = 0;
+             p.hips = glm::vec3(0, 0.66f * h, -0.15f * k);
          }},
         {"Cheer1", 1.2f,
          [](Pose& p, float t) {
@@ -207,6 +225,26 @@ std::vector<SampledClip> BuildClips(const Figure& figure) {
         clips.push_back(std::move(c));
     }
     return clips;
+}
+
+std::vector<glm::vec3> JointPositions(const Figure& figure, const SampledClip& clip,
+                                      std::size_t key) {
+    const std::size_t n = figure.joints.size();
+    std::vector<glm::vec3> pos(n);
+    std::vector<glm::quat> rot(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        const FigureJoint& joint = figure.joints[j];
+        const glm::quat local = clip.rotations[j][key];
+        if (joint.parent < 0) {
+            pos[j] = joint.position + clip.hipsOffset[key];
+            rot[j] = local;
+            continue;
+        }
+        const auto p = static_cast<std::size_t>(joint.parent);
+        pos[j] = pos[p] + rot[p] * (joint.position - figure.joints[p].position);
+        rot[j] = rot[p] * local;
+    }
+    return pos;
 }
 
 }  // namespace flexrun::tools

@@ -42,14 +42,19 @@ struct FigureJoint {
     glm::vec3 position;  // in the model's frame (x right, y up, z forward), rest pose
 };
 
+// The two builds of the figure. Both share the skeleton's joints (names and order) and so the
+// animation controllers; the female one has narrower shoulders, a wider pelvis, a bust, a
+// sports top and a ponytail.
+enum class Physique { Male, Female };
+
 // The runner: a chunky stylised humanoid facing +z, feet at y = 0, about 1.85 units tall.
-// Submeshes: 0 skin (the muscle regions and the rest of the body), 1 shorts, 2 hair, eyes and
-// shoes. Triangles are clockwise seen from outside.
+// Submeshes: 0 skin (the muscle regions and the rest of the body), 1 clothes (shorts, and the
+// female's top), 2 hair, eyes and shoes. Triangles are clockwise seen from outside.
 struct Figure {
     std::vector<FigureJoint> joints;
     std::array<FigurePart, 3> parts;
 
-    static Figure Build();
+    static Figure Build(Physique physique = Physique::Male);
     std::size_t triangleCount() const;
 };
 

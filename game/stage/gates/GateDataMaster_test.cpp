@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Random.h"
+#include "engine/render/Sprite.h"
 #include "game/stage/gates/GateData.h"
 
 using Project::Game::Course::GateDataMaster;
@@ -82,4 +84,21 @@ TEST(GateDataMaster, ShippedCatalogueHasAGainForEveryDealtGroup) {
     for (MuscleGroup g : {MuscleGroup::Arm, MuscleGroup::Chest, MuscleGroup::Abs, MuscleGroup::Leg})
         EXPECT_NE(GateDataMaster::GetByType(g), nullptr) << static_cast<int>(g);
     EXPECT_GE(GateDataMaster::GetGateDatas().size(), 2u);
+}
+
+// Every shipped gate shows a picture, and each muscle group (and the whole body) has its own.
+TEST(GateDataMaster, ShippedGatesEachShowTheirGroupsPicture) {
+    engine::World world;
+    std::map<MuscleGroup, const engine::Sprite*> pictures;
+    for (const auto& gate : GateDataMaster::GetGateDatas()) {
+        ASSERT_NE(gate->thumbnail, nullptr) << gate->gateName << " " << gate->value;
+        auto [it, fresh] = pictures.emplace(gate->muscleGroup, gate->thumbnail.get());
+        if (!fresh) {
+            EXPECT_EQ(it->second, gate->thumbnail.get()) << gate->gateName;
+        }
+    }
+    std::set<const engine::Sprite*> distinct;
+    for (const auto& [group, sprite] : pictures) distinct.insert(sprite);
+    EXPECT_EQ(distinct.size(), pictures.size());
+    EXPECT_EQ(pictures.size(), 5u);
 }

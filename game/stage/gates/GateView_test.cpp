@@ -5,7 +5,10 @@
 #include "engine/loop/World.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -55,6 +58,27 @@ TEST(GateView, SetDataShowsSignedAmountNameAndSide) {
         EXPECT_EQ(gate->negativeObj->activeSelf(), !c.positive) << c.value;
     }
     EXPECT_THROW(GateView::Create(nullptr)->SetData(nullptr), std::invalid_argument);
+}
+
+// A gain and a loss differ in more than colour: each side carries its own panel pattern.
+TEST(GateView, ShowsThePictureAndAPatternPerSide) {
+    engine::World world;
+    GateView* gate = GateView::Create(nullptr);
+    auto data = Data("Arm", MuscleGroup::Arm, 10);
+    data->thumbnail = engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4));
+    gate->SetData(data);
+    EXPECT_EQ(gate->thumbnail->sprite, data->thumbnail);
+    const auto pattern = [](engine::GameObject& side) -> const engine::Sprite* {
+        engine::Transform* t = side.transform().Find("Pattern");
+        if (!t) return nullptr;
+        auto* r = t->gameObject().GetComponent<engine::SpriteRenderer>();
+        return r ? r->sprite.get() : nullptr;
+    };
+    const engine::Sprite* gain = pattern(*gate->positiveObj);
+    const engine::Sprite* loss = pattern(*gate->negativeObj);
+    ASSERT_NE(gain, nullptr);
+    ASSERT_NE(loss, nullptr);
+    EXPECT_NE(gain, loss);
 }
 
 TEST(GateView, OnlyAStartedPlayersRunnerPassesTheGate) {

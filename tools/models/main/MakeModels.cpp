@@ -16,12 +16,14 @@
 #include "tools/models/Animations.h"
 #include "tools/models/Figure.h"
 #include "tools/models/GlbWriter.h"
+#include "tools/models/Silhouette.h"
 
 namespace flexrun::tools {
 namespace {
 
 struct Look {
     const char* name;
+    Physique physique;
     glm::vec4 skin, clothes, dark;
 };
 
@@ -186,15 +188,27 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path out = argv[1];
-        const Figure fig = Figure::Build();
-        const auto clips = BuildClips(fig);
+        // RunnerA is the male figure of the roster ("Max"), RunnerB the female one ("Lena").
         const Look looks[] = {
-            {"RunnerA", {0.96f, 0.78f, 0.66f, 1}, {0.16f, 0.42f, 0.9f, 1}, {0.2f, 0.13f, 0.09f, 1}},
-            {"RunnerB", {0.72f, 0.5f, 0.36f, 1}, {0.92f, 0.24f, 0.3f, 1}, {0.08f, 0.07f, 0.08f, 1}},
+            {"RunnerA", Physique::Male, {0.96f, 0.78f, 0.66f, 1}, {0.16f, 0.42f, 0.9f, 1},
+             {0.2f, 0.13f, 0.09f, 1}},
+            {"RunnerB", Physique::Female, {0.72f, 0.5f, 0.36f, 1}, {0.92f, 0.24f, 0.3f, 1},
+             {0.08f, 0.07f, 0.08f, 1}},
         };
         for (const Look& look : looks) {
+            const Figure fig = Figure::Build(look.physique);
+            const auto clips = BuildClips(fig);
             const std::string base = std::string("Models/Runner/") + look.name;
             WriteFigure(fig, clips, look, out / (base + ".glb"));
+            const BodyWidths thin = MeasureBody(fig, 0), full = MeasureBody(fig, 1);
+            std::cout << look.name << ": " << fig.triangleCount() << " triangles, "
+                      << clips.size() << " clips; width at 0 / 100 (x):"
+                      << " upper arm " << thin.upperArm << " / " << full.upperArm << " ("
+                      << full.upperArm / thin.upperArm << "), chest " << thin.chest << " / "
+                      << full.chest << " (" << full.chest / thin.chest << "), waist "
+                      << thin.waist << " / " << full.waist << " (" << full.waist / thin.waist
+                      << "), thigh " << thin.thigh << " / " << full.thigh << " ("
+                      << full.thigh / thin.thigh << ")\n";
             WriteMaterial(out / (base + "_Skin.mat.json"), "Skin", look.skin);
             WriteMaterial(out / (base + "_Clothes.mat.json"), "Lit", look.clothes);
             WriteMaterial(out / (base + "_Dark.mat.json"), "Lit", look.dark);
@@ -206,8 +220,6 @@ int main(int argc, char** argv) {
         WriteTint(tint / "Leg.png", {Region::Leg});
         WriteTint(tint / "All.png", {Region::Arm, Region::Chest, Region::Abs, Region::Leg});
         WriteBlob(out / "Models/Shadow/Blob.png");
-        std::cout << "runner figure: " << fig.triangleCount() << " triangles, " << clips.size()
-                  << " clips\n";
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "flexrun_make_models: " << e.what() << "\n";
