@@ -17,7 +17,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/RenderSurface.h"
 #include "engine/scene/GameObject.h"
-#include "engine/window/Showcase.h"
+#include "tools/showcase/Showcase.h"
 
 namespace {
 

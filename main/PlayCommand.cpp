@@ -13,7 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/window/AppRunner.h"
-#include "engine/window/Showcase.h"
+#include "tools/showcase/Showcase.h"
 #include "game/stage/StageChecks.h"
 #include "game/stage/effects/EffectManager.h"
 #include "main/AutoplayBot.h"

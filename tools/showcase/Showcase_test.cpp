@@ -1,4 +1,4 @@
-#include "engine/window/Showcase.h"
+#include "tools/showcase/Showcase.h"
 
 #include <gtest/gtest.h>
 
