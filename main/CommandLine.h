@@ -18,6 +18,8 @@ struct Command {
     std::string name;
     std::string usage;  // one line, shown by "flexrun help"
     std::function<int(Args)> run;
+    // The options, one line of explanation each, shown by "flexrun COMMAND --help".
+    std::string help;
 };
 
 class CommandLine {
@@ -27,7 +29,7 @@ public:
     static const std::vector<Command>& All();
 };
 
-// Registers a command at start-up: `static CommandRegistrar reg{{"name", "usage", fn}};`
+// Registers a command at start-up: `static CommandRegistrar reg{{"name", "usage", fn, help}};`
 struct CommandRegistrar {
     explicit CommandRegistrar(Command command) { CommandLine::Register(std::move(command)); }
 };

@@ -23,6 +23,13 @@ std::int32_t ParseStage(const std::string& text) {
     return static_cast<std::int32_t>(value);
 }
 
+// Whether `text` reads as a (possibly negative) whole number, so "-5" is a STAGE, "-x" an option.
+bool IsNumber(const std::string& text) {
+    std::int64_t value = 0;
+    auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec != std::errc::invalid_argument && stop == text.data() + text.size();
+}
+
 int Course(Args args) {
     std::optional<std::int32_t> stage;
     bool json = false;
@@ -34,7 +41,8 @@ int Course(Args args) {
         } else if (arg == "--png") {
             if (i + 1 >= args.size()) throw UsageError("--png needs a FILE");
             png = args[++i];
-        } else if (arg.starts_with("--")) {
+            if (png.empty()) throw UsageError("--png needs a FILE, got an empty one");
+        } else if (arg.starts_with("-") && !IsNumber(arg)) {
             throw UsageError("unknown option '" + arg + "'");
         } else if (stage) {
             throw UsageError("only one STAGE may be given, got another: '" + arg + "'");
@@ -58,7 +66,10 @@ int Course(Args args) {
 CommandRegistrar registrar{{"course",
                             "course STAGE [--json] [--png FILE]   print a stage's course, its "
                             "spline, goal and carpet; draw a map",
-                            Course}};
+                            Course,
+                            "  STAGE                the day whose course is made (a whole number)\n"
+                            "  --json               print it as one JSON object instead\n"
+                            "  --png FILE           also draw a map of the course as a PNG\n"}};
 
 }  // namespace
 }  // namespace flexrun

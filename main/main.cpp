@@ -5,6 +5,30 @@
 
 #include "main/CommandLine.h"
 
+namespace {
+
+void PrintUsage() {
+    std::cout << "usage: flexrun [COMMAND] [OPTIONS]\n\n"
+                 "Without a command, or when the first argument is an option, the game is "
+                 "played (\"play\").\n\ncommands:\n";
+    for (const auto& c : flexrun::CommandLine::All()) std::cout << "  " << c.usage << "\n";
+    std::cout << "  help [COMMAND]   this list, or one command's options\n\n"
+                 "flexrun COMMAND --help shows a command's options.\n";
+}
+
+void PrintCommandHelp(const flexrun::Command& c) {
+    std::cout << "usage: flexrun " << c.usage << "\n";
+    if (!c.help.empty()) std::cout << "\n" << c.help;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args, std::size_t first) {
+    for (std::size_t i = first; i < args.size(); ++i)
+        if (args[i] == "--help" || args[i] == "-h") return true;
+    return false;
+}
+
+}  // namespace
+
 // flexrun [COMMAND] [ARGS...]: without a command, or when the first argument is an option,
 // the game is played ("play").
 int main(int argc, char** argv) {
@@ -15,9 +39,18 @@ int main(int argc, char** argv) {
         name = args[0];
         first = 1;
     }
-    if (name == "help" || name == "--help" || (!args.empty() && args[0] == "--help")) {
-        std::cout << "usage: flexrun [COMMAND] [OPTIONS]\n\ncommands:\n";
-        for (const auto& c : flexrun::CommandLine::All()) std::cout << "  " << c.usage << "\n";
+    if (name == "help" || (!args.empty() && (args[0] == "--help" || args[0] == "-h"))) {
+        if (name == "help" && args.size() > 1) {
+            const flexrun::Command* command = flexrun::CommandLine::Find(args[1]);
+            if (!command) {
+                std::cerr << "flexrun help: unknown command '" << args[1]
+                          << "' (try: flexrun help)\n";
+                return 2;
+            }
+            PrintCommandHelp(*command);
+            return 0;
+        }
+        PrintUsage();
         return 0;
     }
     const flexrun::Command* command = flexrun::CommandLine::Find(name);
@@ -25,10 +58,15 @@ int main(int argc, char** argv) {
         std::cerr << "flexrun: unknown command '" << name << "' (try: flexrun help)\n";
         return 2;
     }
+    if (AsksForHelp(args, first)) {
+        PrintCommandHelp(*command);
+        return 0;
+    }
     try {
         return command->run(flexrun::Args(args).subspan(first));
     } catch (const flexrun::UsageError& e) {
-        std::cerr << "flexrun " << name << ": " << e.what() << "\n";
+        std::cerr << "flexrun " << name << ": " << e.what() << " (try: flexrun " << name
+                  << " --help)\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "flexrun " << name << ": " << e.what() << "\n";

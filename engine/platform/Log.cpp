@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 struct LogSettings {
     bool enabled = true;
+    LogLevel minimum = LogLevel::Info;
 };
 LogCapture* activeCapture = nullptr;
 constexpr std::string_view kDefaultTag = "game";
@@ -38,12 +39,14 @@ void Write(LogLevel level, std::string_view tag, std::string_view message) {
         activeCapture->lines_.push_back({level, std::string(tag), std::string(message)});
         return;
     }
+    if (level < ProcessState::Current().Get<LogSettings>().minimum) return;
     std::fprintf(stderr, "[%s] %.*s: %.*s\n", LevelName(level), static_cast<int>(tag.size()),
                  tag.data(), static_cast<int>(message.size()), message.data());
 }
 
 void SetEnabled(bool enabled) { ProcessState::Current().Get<LogSettings>().enabled = enabled; }
 bool Enabled() { return ProcessState::Current().Get<LogSettings>().enabled; }
+void SetMinimumLevel(LogLevel level) { ProcessState::Current().Get<LogSettings>().minimum = level; }
 }  // namespace Log
 
 LogCapture::LogCapture() : outer_(activeCapture) { activeCapture = this; }

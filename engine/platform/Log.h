@@ -27,6 +27,9 @@ void Write(LogLevel level, std::string_view tag, std::string_view message);
 
 void SetEnabled(bool enabled);
 bool Enabled();
+// Lines below this level are not printed (captures still receive them). Info by default; the
+// command line raises it to Warning unless asked to be verbose.
+void SetMinimumLevel(LogLevel level);
 }  // namespace Log
 
 // While alive, log lines are collected here instead of printed (tests read them back).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -19,11 +20,22 @@ struct RunOptions {
     // Writes the first frame rendered at or after `screenshotAt` seconds of game time.
     std::filesystem::path screenshotFile;
     float screenshotAt = 1.0f;
+    // Ends the run once the screenshot is written.
+    bool stopAfterScreenshot = false;
+    // Encodes every rendered frame into this video (headless only), at 1 / frameDt frames per
+    // second, through ffmpeg.
+    std::filesystem::path videoFile;
     // Stops after this much game time; below 0: windowed runs until closed, headless runs
     // stop after the screenshot or after 3 seconds.
     float seconds = -1.0f;
     // Frame length of headless runs (windowed runs use the real time between frames).
     float frameDt = 1.0f / 60.0f;
+    // Called before every frame with the frame's length, which it may change; returning false
+    // ends the run before that frame. Records and replays hook in here.
+    std::function<bool(World&, float& dt)> beforeStep;
+    // Headless runs show a progress line on a terminal: this text, then the frame and the rate.
+    bool progress = false;
+    std::function<std::string()> progressLabel;
 };
 
 // What a run did, for the command line's report.
@@ -31,11 +43,14 @@ struct RunReport {
     int frames = 0;
     int framesWritten = 0;
     bool screenshotWritten = false;
+    int videoFrames = 0;
+    double endTime = 0.0;  // game time when the run ended, seconds
     std::string renderer;  // "null", or the GL renderer's description
 };
 
 // Runs `world` until it quits or the time is up. Throws std::runtime_error when a window or an
-// offscreen context was needed and none can be made, or when a frame cannot be written.
+// offscreen context was needed and none can be made, or when a frame cannot be written, and
+// VideoError when the video cannot be made.
 RunReport RunWorld(World& world, const RunOptions& options);
 
 }  // namespace engine

@@ -4,14 +4,31 @@
 
 #include <SDL.h>
 
+#include "engine/input/KeyInput.h"
+#include "engine/input/PointerInput.h"
 #include "engine/loop/World.h"
 #include "engine/render/Screen.h"
-#include "engine/input/PointerInput.h"
 
 namespace engine {
 namespace {
 void* SdlProc(const char* name) {
     return SDL_GL_GetProcAddress(name);
+}
+
+// The steering key a key code stands for, or 0.
+KeyInput::Key SteeringKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+            return KeyInput::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyInput::RightArrow;
+        case SDLK_a:
+            return KeyInput::A;
+        case SDLK_d:
+            return KeyInput::D;
+        default:
+            return static_cast<KeyInput::Key>(0);
+    }
 }
 }  // namespace
 
@@ -76,6 +93,14 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_));
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
@@ -99,8 +124,12 @@ void Window::PumpEvents(World& world) {
                 world.Quit();
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+            case SDL_KEYUP:
+                if (e.type == SDL_KEYDOWN &&
+                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     world.Quit();
+                if (const KeyInput::Key key = SteeringKey(e.key.keysym.sym); key && !e.key.repeat)
+                    world.state().Get<KeyInput>().Set(key, e.type == SDL_KEYDOWN);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
@@ -108,6 +137,8 @@ void Window::PumpEvents(World& world) {
                         world.SetApplicationFocus(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // Releases go to the window that has the focus: none will reach us.
+                        world.state().Get<KeyInput>().held = 0;
                         world.SetApplicationFocus(false);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:

@@ -31,6 +31,8 @@ public:
     // Drawable size in pixels (larger than the window's size on high-DPI screens).
     glm::ivec2 drawableSize() const;
     bool es() const { return es_; }
+    // Frames per second of the display the window is on; 60 when the display does not say.
+    int refreshRate() const;
     static gl::GetProcFn getProc();
 
     // Handles pending events for `world`; also updates the world's Screen size.

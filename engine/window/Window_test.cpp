@@ -6,10 +6,11 @@
 
 #include <cstdlib>
 
+#include "engine/input/KeyInput.h"
+#include "engine/input/PointerInput.h"
 #include "engine/loop/World.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
-#include "engine/input/PointerInput.h"
 
 namespace engine {
 namespace {
@@ -122,6 +123,39 @@ TEST_F(WindowTest, FocusMinimiseAndQuitReachTheWorld) {
     Push(esc);
     window->PumpEvents(world);
     EXPECT_TRUE(world.quitting());
+}
+
+TEST_F(WindowTest, ArrowsAndADSteerUntilReleasedAndRepeatsChangeNothing) {
+    const auto key = [&](Uint32 type, SDL_Keycode code, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        e.key.repeat = repeat ? 1 : 0;
+        Push(e);
+    };
+    const KeyInput& keys = world.state().Get<KeyInput>();
+    key(SDL_KEYDOWN, SDLK_LEFT);
+    window->PumpEvents(world);
+    EXPECT_EQ(keys.direction(), -1);
+    key(SDL_KEYDOWN, SDLK_a);
+    key(SDL_KEYUP, SDLK_LEFT);          // A is still held
+    key(SDL_KEYDOWN, SDLK_LEFT, true);  // a repeat is not a press
+    window->PumpEvents(world);
+    EXPECT_EQ(keys.direction(), -1);
+    key(SDL_KEYDOWN, SDLK_d);  // both ways at once: no steering
+    window->PumpEvents(world);
+    EXPECT_EQ(keys.direction(), 0);
+    key(SDL_KEYUP, SDLK_a);
+    window->PumpEvents(world);
+    EXPECT_EQ(keys.direction(), 1);
+    key(SDL_KEYDOWN, SDLK_RIGHT);
+    SDL_Event blur{};
+    blur.type = SDL_WINDOWEVENT;
+    blur.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(blur);  // the releases will go elsewhere
+    window->PumpEvents(world);
+    EXPECT_EQ(keys.held, 0);
+    EXPECT_FALSE(world.quitting());
 }
 
 TEST(PointerInput, KeepsEventsInOrderUntilTakenAndTracksThePress) {
