@@ -244,9 +244,16 @@ void AutoplayBot::Steer(float desired, bool started) {
     float x = pressX_ + (desired - laneAtPress_) / kLanePerPixel;
     // The first drag starts the run: it has to travel past the drag threshold.
     if (!started) x = pressX_ + 16.0f;
-    if (x < margin || x > static_cast<float>(screen.width) - margin) {
-        Release();  // out of room: lift the finger and put it down again in the middle
-        return;
+    const float lo = margin, hi = static_cast<float>(screen.width) - margin;
+    if (x < lo || x > hi) {
+        // Out of room: go to the edge, and from there lift the finger and put it down again
+        // on the side with room.
+        const float edge = std::clamp(x, lo, hi);
+        if (std::abs(pointer_.x - edge) < 0.25f) {
+            Release();
+            return;
+        }
+        x = edge;
     }
     if (std::abs(x - pointer_.x) < 0.25f) return;
     pointer_.x = x;

@@ -21,7 +21,8 @@ struct PlayedRun {
     Project::LocalData record;
 };
 
-PlayedRun Play(GameStart start, InputLog* record = nullptr, InputLog* replay = nullptr) {
+PlayedRun Play(GameStart start, InputLog* record = nullptr, InputLog* replay = nullptr,
+               glm::ivec2 screen = {540, 960}) {
     PlayedRun run;
     engine::World world;
     engine::Prefs::UseInMemory();
@@ -31,6 +32,7 @@ PlayedRun Play(GameStart start, InputLog* record = nullptr, InputLog* replay = n
     start.Open();
     engine::RunOptions options;
     options.headless = true;
+    options.size = screen;
     options.seconds = 300.0f * static_cast<float>(start.days);
     if (record)
         options.beforeStep = [record](engine::World& w, float& dt) {
@@ -45,26 +47,37 @@ PlayedRun Play(GameStart start, InputLog* record = nullptr, InputLog* replay = n
     return run;
 }
 
-class AutoplayBotDays : public testing::TestWithParam<int> {};
+struct DayCase {
+    int day;
+    glm::ivec2 screen;  // a small screen leaves the finger little room: it must lift and regrip
+};
+
+class AutoplayBotDays : public testing::TestWithParam<DayCase> {};
 
 // Early days hold only gates; from day 16 on the later slots also hold obstacles, and from day
 // 18 on the course has its full length.
 TEST_P(AutoplayBotDays, ReachesAtLeastFourFifthsOfTheBestTheLayoutAllows) {
+    const DayCase& c = GetParam();
     GameStart start;
     start.autoplay = true;
     start.days = 1;
-    start.day = GetParam();
-    start.seed = 1000u + static_cast<std::uint32_t>(GetParam());
-    const PlayedRun run = Play(start);
+    start.day = c.day;
+    start.seed = 1000u + static_cast<std::uint32_t>(c.day);
+    const PlayedRun run = Play(start, nullptr, nullptr, c.screen);
     ASSERT_EQ(run.days.size(), 1u) << "the day was not finished";
     const AutoplayBot::DayResult& day = run.days[0];
-    EXPECT_EQ(day.day, GetParam());
+    EXPECT_EQ(day.day, c.day);
     EXPECT_GT(day.best, 0);
     EXPECT_GE(day.points * 5, day.best * 4) << day.line;
-    EXPECT_EQ(run.record.stage, GetParam() + 1) << "the win saves the next day";
+    EXPECT_EQ(run.record.stage, c.day + 1) << "the win saves the next day";
 }
 
-INSTANTIATE_TEST_SUITE_P(EarlyAndLate, AutoplayBotDays, testing::Values(1, 2, 7, 16, 17, 24, 40));
+INSTANTIATE_TEST_SUITE_P(EarlyAndLate, AutoplayBotDays,
+                         testing::Values(DayCase{1, {540, 960}}, DayCase{2, {135, 240}},
+                                         DayCase{7, {540, 960}}, DayCase{16, {270, 480}},
+                                         DayCase{17, {540, 960}}, DayCase{24, {135, 240}},
+                                         DayCase{40, {1080, 1920}}),
+                         [](const auto& info) { return "Day" + std::to_string(info.param.day); });
 
 TEST(AutoplayBot, PlaysItsDaysThenEndsTheRunAndReportsEach) {
     GameStart start;

@@ -18,8 +18,8 @@ using Project::Game::Stage::View::StageView;
 TEST(KeySteering, AHeldKeyStartsTheRunAndSteersAtASteadyPaceWithinTheRoad) {
     engine::World world;
     world.Step(1.0f / 60.0f);
-    auto* stage = static_cast<StageView*>(Project::Game::Stage::StageFactory::Instantiate(
-        Project::Game::Stage::StageContext(1)));
+    auto* stage = static_cast<StageView*>(
+        Project::Game::Stage::StageFactory::Instantiate(Project::Game::Stage::StageContext(1)));
     engine::GameObject::Create("Keys")->AddComponent<KeySteering>();
     engine::KeyInput& keys = engine::KeyInput::Current();
     for (int i = 0; i < 30; ++i) world.Step(1.0f / 60.0f);
