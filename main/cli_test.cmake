@@ -78,6 +78,18 @@ expect_run(0 "\\[info\\]" play --headless --seconds 0.2 --verbose --data-dir "${
 expect_run(1 "ended at 0.5 s of game time, before --at 100|offscreen GL context"
            play --headless --seconds 0.5 --screenshot "${work}/late.png" --at 100)
 
+# A video of a headless run, where ffmpeg and an offscreen context are there to make one.
+find_program(ffmpeg ffmpeg)
+if(ffmpeg)
+    execute_process(COMMAND ${FLEXRUN} play --headless --seconds 0.5 --size 64x96
+                            --video "${work}/clip.mp4" --data-dir "${work}/video"
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+    if(NOT (rc EQUAL 0 AND out MATCHES "video .*clip.mp4 \\(30 frames\\)" AND EXISTS "${work}/clip.mp4")
+       AND NOT err MATCHES "offscreen GL context")
+        message(FATAL_ERROR "flexrun play --video: exit ${rc}\n${out}\n${err}")
+    endif()
+endif()
+
 # Without a display a window cannot be seen: say so instead of running invisibly.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
                         --unset=SDL_VIDEODRIVER ${FLEXRUN} play --seconds 0.1

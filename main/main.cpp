@@ -1,23 +1,35 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/CommandLine.h"
 
 namespace {
 
+// A command's usage line is its synopsis, three spaces, and what it does.
+std::pair<std::string, std::string> SplitUsage(const std::string& usage) {
+    const auto gap = usage.find("   ");
+    if (gap == std::string::npos) return {usage, ""};
+    return {usage.substr(0, gap), usage.substr(usage.find_first_not_of(' ', gap))};
+}
+
 void PrintUsage() {
     std::cout << "usage: flexrun [COMMAND] [OPTIONS]\n\n"
                  "Without a command, or when the first argument is an option, the game is "
                  "played (\"play\").\n\ncommands:\n";
-    for (const auto& c : flexrun::CommandLine::All()) std::cout << "  " << c.usage << "\n";
-    std::cout << "  help [COMMAND]   this list, or one command's options\n\n"
+    for (const auto& c : flexrun::CommandLine::All()) {
+        const auto [synopsis, summary] = SplitUsage(c.usage);
+        std::cout << "  " << synopsis << "\n      " << summary << "\n";
+    }
+    std::cout << "  help [COMMAND]\n      this list, or one command's options\n\n"
                  "flexrun COMMAND --help shows a command's options.\n";
 }
 
 void PrintCommandHelp(const flexrun::Command& c) {
-    std::cout << "usage: flexrun " << c.usage << "\n";
+    const auto [synopsis, summary] = SplitUsage(c.usage);
+    std::cout << "usage: flexrun " << synopsis << "\n" << summary << "\n";
     if (!c.help.empty()) std::cout << "\n" << c.help;
 }
 
