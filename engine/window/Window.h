@@ -12,9 +12,10 @@ namespace engine {
 class World;
 
 // The game's SDL2 window with its GL context: portrait, resizable and high-DPI aware. Pumping
-// its events turns mouse and the first touch into PointerInput events (pixels, y up), window
-// focus into World::SetApplicationFocus, minimising into World::SetApplicationPause, and a
-// close request or Escape into World::Quit.
+// its events turns mouse and the first touch into PointerInput events (pixels, y up), the
+// arrow keys and A/D into KeyInput (all released when the focus goes), window focus into
+// World::SetApplicationFocus, minimising into World::SetApplicationPause, and a close request
+// or Escape into World::Quit.
 class Window {
 public:
     struct Options {
