@@ -20,6 +20,9 @@ struct Command {
     std::function<int(Args)> run;
     // The options, one line of explanation each, shown by "flexrun COMMAND --help".
     std::string help;
+    // Lines appended to `help` when it is shown, for lists only known once every static
+    // registration has run (the previews).
+    std::function<std::string()> helpTail;
 };
 
 class CommandLine {

@@ -11,6 +11,7 @@
 
 #include "app/DataManager.h"
 #include "app/LocalData.h"
+#include "core/helper/QuickChecks.h"
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/loop/World.h"
@@ -21,17 +22,12 @@
 #include "engine/scene/Ref.h"
 #include "engine/window/AppRunner.h"
 #include "engine/window/ProgressLine.h"
-#include "game/stage/StageChecks.h"
 #include "game/stage/StageContext.h"
 #include "game/stage/StageFactory.h"
 #include "main/CommandLine.h"
 #include "main/play/AutoplayBot.h"
 #include "main/play/GameStart.h"
 #include "main/play/InputLog.h"
-#include "screens/in-game/InGameChecks.h"
-#include "screens/popup/PopupScreenCheck.h"
-#include "screens/title/TitleScreenChecks.h"
-#include "screens/win/WinUIChecks.h"
 #include "tools/showcase/Showcase.h"
 
 #ifndef FLEXRUN_VERSION
@@ -205,23 +201,13 @@ int RunShowcase(Args args) {
     return 0;
 }
 
-// The previews: each opens one screen or the stage alone, outside the game flow.
-struct Preview {
-    const char* name;
-    void (*open)();
-};
-constexpr Preview kPreviews[] = {
-    {"title", &Check::Screens::TitleScreen::TitleScreenChecks::Check},
-    {"stage", &Check::Game::Stage::StageChecks::Check},
-    {"win", &Check::Screens::WinUI::WinUIChecks::Check},
-    {"in-game", &Check::Screens::InGame::InGameChecks::Check},
-    {"popup", &Check::Screens::Popup::PopupScreenCheck::Check},
-};
+// The previews (each opens one screen or the stage alone, outside the game flow) are
+// registered beside their entries.
+using Preview = Tavel::Core::QuickChecks::Entry;
 
 const Preview& FindPreview(const std::string& name) {
-    for (const Preview& p : kPreviews)
-        if (name == p.name) return p;
-    throw UsageError("unknown preview '" + name + "' (title, stage, win, in-game, popup)");
+    if (const Preview* p = Tavel::Core::QuickChecks::Find(name)) return *p;
+    throw UsageError("unknown preview '" + name + "' (" + Tavel::Core::QuickChecks::Names() + ")");
 }
 
 // The stage preview for another day than the preview's own: the day is put in the record held
@@ -256,10 +242,10 @@ int RunPlay(Args args) {
     if (preview && autoplay) throw UsageError("--autoplay plays the game; it cannot preview");
     if (days && !autoplay)
         throw UsageError("--days is for --autoplay: how many days the bot plays");
-    if (day && preview && std::string(preview->name) != "stage")
+    if (day && preview && preview->name != "stage")
         throw UsageError(
             "--day picks the day of the game or of --preview stage, not of --preview " +
-            std::string(preview->name));
+            preview->name);
     if (preview && !recordFile.empty())
         throw UsageError("--record records the game, not a preview");
     CheckRunOptions(s);
@@ -381,10 +367,10 @@ CommandRegistrar play{
                  "  --day N              start at day N instead of the stored day; the win saves "
                  "as usual\n"
                  "  --record FILE        write the run's inputs to FILE for flexrun replay\n"
-                 "  --preview NAME       open one screen or the stage alone (title, stage, win, "
-                 "in-game, popup);\n"
+                 "  --preview NAME       open one screen or the stage alone (NAME below);\n"
                  "                       with --day N, the stage of day N; stores nothing\n") +
-         kRunHelp}};
+         kRunHelp,
+     [] { return "\npreviews (--preview NAME): " + Tavel::Core::QuickChecks::Names() + "\n"; }}};
 CommandRegistrar replay{
     {"replay", "replay FILE [--verbose]   play a recorded run back headless, checking its result",
      RunReplay,

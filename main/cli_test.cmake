@@ -60,7 +60,13 @@ expect_run(2 "--size needs" play --headless --size big)
 
 # The game's start scene, the previews and the unattended player.
 expect_run(0 "FlexRun: [0-9]+ frames" play --headless --seconds 0.3)
-foreach(name title stage win in-game popup)
+# Every preview the help lists opens; the list is registered once beside the previews.
+execute_process(COMMAND "${FLEXRUN}" play --help OUTPUT_VARIABLE play_help RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT play_help MATCHES "previews \\(--preview NAME\\): ([^\n]+)")
+    message(FATAL_ERROR "flexrun play --help lists no previews:\n${play_help}")
+endif()
+string(REPLACE ", " ";" previews "${CMAKE_MATCH_1}")
+foreach(name IN LISTS previews)
     expect_run(0 "FlexRun: [0-9]+ frames" play --headless --seconds 0.2 --preview ${name})
 endforeach()
 expect_run(2 "unknown preview 'shop'" play --headless --preview shop)

@@ -31,6 +31,7 @@ void PrintCommandHelp(const flexrun::Command& c) {
     const auto [synopsis, summary] = SplitUsage(c.usage);
     std::cout << "usage: flexrun " << synopsis << "\n" << summary << "\n";
     if (!c.help.empty()) std::cout << "\n" << c.help;
+    if (c.helpTail) std::cout << c.helpTail();
 }
 
 bool AsksForHelp(const std::vector<std::string>& args, std::size_t first) {

@@ -1,8 +1,13 @@
 #include "screens/popup/PopupScreenCheck.h"
 
+#include "core/helper/QuickChecks.h"
 #include "screens/popup/PopupFactory.h"
 
 namespace Check::Screens::Popup {
+
+namespace {
+const Tavel::Core::QuickCheckRegistrar registrar("popup", &PopupScreenCheck::Check, 5);
+}
 
 void PopupScreenCheck::Check() {
     Project::Screens::Popup::PopupContext context;

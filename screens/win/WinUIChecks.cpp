@@ -1,11 +1,16 @@
 #include "screens/win/WinUIChecks.h"
 
+#include "core/helper/QuickChecks.h"
 #include "engine/rx/AddTo.h"
 #include "engine/scene/GameObject.h"
 #include "screens/win/WinUIFactory.h"
 #include "screens/win/WinUIView.h"
 
 namespace Check::Screens::WinUI {
+
+namespace {
+const Tavel::Core::QuickCheckRegistrar registrar("win", &WinUIChecks::Check, 3);
+}
 
 void WinUIChecks::Check() {
     // A bare statistics component on an object of its own, belonging to no figure.
