@@ -31,7 +31,8 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    // Freed pixels (see ReleasePixels) take no writes.
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || image_.rgba.empty()) return;
     std::uint8_t* p = image_.Pixel(x, y);
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -51,9 +52,24 @@ void Texture2D::SetImage(Image image) {
     ++version_;
 }
 
+const Image& Texture2D::PixelsForUpload() const {
+    if (source_ && image_.rgba.empty() && width_ > 0 && height_ > 0) {
+        image_ = source_();
+        // A source that no longer makes the same size uploads transparent pixels instead.
+        if (image_.width != width_ || image_.height != height_) image_ = Image(width_, height_);
+    }
+    return image_;
+}
+
+void Texture2D::ReleasePixels() const {
+    if (!source_) return;
+    image_.rgba = std::vector<std::uint8_t>();
+}
+
 void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
     Graphics& g = Graphics::Current();
     const Image src = g.backend->ReadPixels(g.activeTarget, source);
+    if (image_.rgba.empty()) return;
     for (int y = 0; y < src.height; ++y) {
         const int ty = destY + y;
         if (ty < 0 || ty >= height_) continue;
