@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+#include FT_OUTLINE_H
 #include FT_STROKER_H
 
 #include "engine/platform/ProcessState.h"
@@ -150,11 +151,19 @@ BakedPage BakePage(Font::Face& f, int size, int outlineSteps) {
     BakedPage page;
     page.glyphs.resize(kCharCount);
     FT_Face face = f.face;
-    const float ascender = face->ascender, descender = face->descender;
-    const float span = ascender - descender > 0 ? ascender - descender : face->units_per_EM;
-    const float unitsToPx = static_cast<float>(size) / span;
-    page.ascent = (ascender - descender > 0 ? ascender : span) * unitsToPx;
-    page.lineHeight = (face->height > 0 ? static_cast<float>(face->height) : span) * unitsToPx;
+    // `size` spans ascent to descent. Metrics far from the em (a damaged font) are replaced by
+    // ordinary ones, so that they cannot blow the glyphs up to huge rasters.
+    const float em = face->units_per_EM;
+    float ascender = face->ascender, descender = face->descender;
+    float lineGap = static_cast<float>(face->height) - (ascender - descender);
+    if (!(ascender - descender >= em * 0.5f && ascender - descender <= em * 3.0f)) {
+        ascender = em * 0.8f;
+        descender = -em * 0.2f;
+    }
+    if (!(lineGap >= 0.0f && lineGap <= em)) lineGap = 0.0f;
+    const float unitsToPx = static_cast<float>(size) / (ascender - descender);
+    page.ascent = ascender * unitsToPx;
+    page.lineHeight = (ascender - descender + lineGap) * unitsToPx;
     const FT_Long emPixels26 =
         std::max<FT_Long>(64, std::lround(static_cast<float>(face->units_per_EM) * unitsToPx * 64));
     if (FT_Set_Char_Size(face, 0, emPixels26, 72, 72) != 0) {
@@ -174,6 +183,13 @@ BakedPage BakePage(Font::Face& f, int size, int outlineSteps) {
         if (index == 0) continue;
         if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
+        // A damaged outline can claim a huge box; it is left out before FreeType rasterises it.
+        FT_BBox box{};
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const FT_Pos boxLimit = static_cast<FT_Pos>(limit) * 64;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE || box.xMax - box.xMin > boxLimit ||
+            box.yMax - box.yMin > boxLimit)
+            continue;
         const float advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
         if (!std::isfinite(advance) || advance < 0 || advance > static_cast<float>(limit)) continue;
         page.glyphs[static_cast<std::size_t>(i)].advance = advance;
