@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Assets.h"
 #include "engine/loop/World.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Font.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTestScene.h"
@@ -70,6 +76,35 @@ TEST(Text, AMovedLabelKeepsItsGlyphsAndANewTextIsDrawnAtOnce) {
     label->SetText("Day 12");
     canvas->FillDrawList(changed);
     EXPECT_EQ(changed.quads.size(), 5u);
+}
+
+TEST(Text, ADamagedFontFallsBackToTheBundledOneWithAWarningNamingTheFile) {
+    World world;
+    const auto root = std::filesystem::temp_directory_path() / "flexrun_text_fonts";
+    std::filesystem::create_directories(root / "Fonts");
+    {
+        // The first kilobyte of a real font: its table directory promises what is not there.
+        std::ifstream in(std::filesystem::path(FLEXRUN_BUILD_ASSETS_DIR) / "Fonts/DejaVuSans.ttf",
+                         std::ios::binary);
+        std::vector<char> head(1024);
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(root / "Fonts/Broken.ttf", std::ios::binary).write(head.data(), in.gcount());
+    }
+    Assets::SetRoots({root});
+    SetScreenSize(1080, 1920);
+    Canvas* canvas = MakeCanvas("Screen", 3);
+    auto* label = MakeRect(canvas->gameObject(), "Label", {0, 0}, {500, 100})
+                      ->gameObject()
+                      .AddComponent<Text>();
+    label->text = "Day 3";
+    label->font = "Fonts/Broken";
+    LogCapture log;
+    EXPECT_EQ(label->ResolvedFont(), Font::Default());
+    EXPECT_TRUE(log.ContainsFragment("Broken.ttf"));
+    UiDrawList list;
+    canvas->FillDrawList(list);
+    EXPECT_EQ(list.quads.size(), 4u);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
