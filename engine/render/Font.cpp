@@ -36,8 +36,8 @@ namespace {
 constexpr int kFirstChar = 32;
 constexpr int kCharCount = 224;  // U+0020 .. U+00FF
 constexpr int kPadding = 2;      // empty texels round each glyph, so filtering never bleeds
-// Outlines come in steps of 1/64 em, at most a quarter of an em.
-constexpr int kOutlineStepsPerEm = 64;
+// Outlines come in steps of 1/64 of the pixel size, at most a quarter of it.
+constexpr int kOutlineStepsPerSize = 64;
 constexpr int kMaxOutlineSteps = 16;
 
 // Where one raster sits in the atlas and how it sits on the pen (pixels at the atlas's size,
@@ -104,7 +104,7 @@ int AtlasSizeFor(int pixelSize) {
 // The outline in steps of its atlas, from its width in proportion to the size asked for.
 int OutlineSteps(float outline, int pixelSize) {
     if (!(outline > 0.0f) || pixelSize <= 0) return 0;
-    const float steps = outline / static_cast<float>(pixelSize) * kOutlineStepsPerEm;
+    const float steps = outline / static_cast<float>(pixelSize) * kOutlineStepsPerSize;
     return std::clamp(static_cast<int>(std::lround(steps)), 1, kMaxOutlineSteps);
 }
 
@@ -144,9 +144,9 @@ Raster StrokedRaster(FT_GlyphSlot slot, FT_Stroker stroker, int limit) {
     return r;
 }
 
-// Rasterises Latin-1 at `size` pixels (ascent to descent), with the outline widened by
-// `outlineSteps` / 64 em when above 0, and packs it into one atlas. The same arguments give
-// the same atlas, so the pixels can be made again after the renderer frees them.
+// Rasterises Latin-1 at `size` pixels (ascent to descent), with the glyphs also widened by
+// `outlineSteps` / 64 of the size when above 0, and packs it into one atlas. The same arguments
+// give the same atlas, so the pixels can be made again after the renderer frees them.
 BakedPage BakePage(Font::Face& f, int size, int outlineSteps) {
     BakedPage page;
     page.glyphs.resize(kCharCount);
@@ -184,12 +184,11 @@ BakedPage BakePage(Font::Face& f, int size, int outlineSteps) {
         if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
         // A damaged outline can claim a huge box; it is left out before FreeType rasterises it.
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
         FT_BBox box{};
         FT_Outline_Get_CBox(&slot->outline, &box);
         const FT_Pos boxLimit = static_cast<FT_Pos>(limit) * 64;
-        if (slot->format != FT_GLYPH_FORMAT_OUTLINE || box.xMax - box.xMin > boxLimit ||
-            box.yMax - box.yMin > boxLimit)
-            continue;
+        if (box.xMax - box.xMin > boxLimit || box.yMax - box.yMin > boxLimit) continue;
         const float advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
         if (!std::isfinite(advance) || advance < 0 || advance > static_cast<float>(limit)) continue;
         page.glyphs[static_cast<std::size_t>(i)].advance = advance;

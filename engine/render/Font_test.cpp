@@ -137,7 +137,7 @@ TEST(Font, DamagedFontsFailWithTheirNameOrDrawWithoutCrashing) {
     }
 }
 
-TEST(Font, AtlasMemoryStaysBoundedWhatEverSizesTextIsDrawnAt) {
+TEST(Font, AtlasMemoryStaysBoundedWhateverSizesTextIsDrawnAt) {
     World world;
     auto font = Font::FromMemory(DefaultFontBytes(), "DejaVuSans");
     // A pop-in: the title grows through every pixel size, then shrinks with its outline.
