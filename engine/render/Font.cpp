@@ -342,14 +342,14 @@ Font::Page& Font::PageFor(int pixelSize, int steps) {
     page->ascent = baked.ascent;
     page->lineHeight = baked.lineHeight;
     page->glyphs = std::move(baked.glyphs);
-    page->atlas = std::make_shared<Texture2D>(std::move(baked.image));
+    page->atlas = std::make_shared<Texture2D>(std::move(baked.image), TextureFormat::Alpha8);
     page->atlas->name = name + " " + std::to_string(size) + "px" +
                         (steps > 0 ? " outline " + std::to_string(steps) + "/64" : "");
     page->atlas->SetPixelSource(
         [face = face_, size, steps] { return BakePage(*face, size, steps).image; });
     page->lastUse = ++useClock_;
     const std::size_t bytes = static_cast<std::size_t>(page->atlas->width()) *
-                              static_cast<std::size_t>(page->atlas->height()) * 4;
+                              static_cast<std::size_t>(page->atlas->height());
     // Over the budget, the least recently used atlases go (a label still drawing from one
     // keeps its texture until it lays out again).
     while (!pages_.empty() && atlasBytes() + bytes > kAtlasBudgetBytes) {
@@ -365,7 +365,7 @@ std::size_t Font::atlasBytes() const {
     std::size_t total = 0;
     for (const auto& [key, page] : pages_)
         total += static_cast<std::size_t>(page->atlas->width()) *
-                 static_cast<std::size_t>(page->atlas->height()) * 4;
+                 static_cast<std::size_t>(page->atlas->height());
     return total;
 }
 

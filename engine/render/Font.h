@@ -47,7 +47,7 @@ class Font {
 public:
     // The pixel sizes atlases are made at, smallest first.
     static constexpr std::array<int, 7> kAtlasSizes = {16, 24, 32, 48, 64, 96, 128};
-    static constexpr std::size_t kAtlasBudgetBytes = std::size_t{32} << 20;
+    static constexpr std::size_t kAtlasBudgetBytes = std::size_t{8} << 20;
 
     // Reads a font file; throws AssetError naming the file when it is missing, is no font or
     // is too damaged to draw.
@@ -74,7 +74,7 @@ public:
     // The atlas a text of this size (and outline) is drawn from.
     std::shared_ptr<Texture2D> Atlas(int pixelSize, float outline = 0.0f);
 
-    // Bytes of the atlases this font keeps (RGBA, as on the GPU), and how many there are.
+    // Bytes of the atlases this font keeps (one a texel, as on the GPU), and how many there are.
     std::size_t atlasBytes() const;
     std::size_t atlasCount() const { return pages_.size(); }
 

@@ -20,7 +20,8 @@ Texture2D::Texture2D(int w, int h, TextureFormat format, bool /*mipChain*/, bool
         for (std::size_t i = 3; i < image_.rgba.size(); i += 4) image_.rgba[i] = 255;
 }
 
-Texture2D::Texture2D(Image image) : Texture(image.width, image.height), image_(std::move(image)) {}
+Texture2D::Texture2D(Image image, TextureFormat format)
+    : Texture(image.width, image.height), format_(format), image_(std::move(image)) {}
 
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, std::max(width_ - 1, 0));

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+// Alpha8 keeps only the alpha channel on the GPU (one byte a texel) and samples as white with
+// that alpha: coverage masks such as glyph atlases.
 enum class TextureFormat { RGBA32, RGB24, Alpha8 };
 
 // A pixel rectangle: (x, y) its corner, in pixels.
@@ -31,7 +33,7 @@ public:
     // without mipmaps and treats every texture as linear.
     Texture2D(int w, int h, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false,
               bool linear = false);
-    explicit Texture2D(Image image);
+    explicit Texture2D(Image image, TextureFormat format = TextureFormat::RGBA32);
 
     std::string name;
     TextureFormat format() const { return format_; }

@@ -490,8 +490,20 @@ unsigned GlRenderer::TextureId(const Texture* texture, unsigned fallback) {
             return fallback;
         gl_.BindTexture(GL_TEXTURE_2D, g->tex);
         gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA,
-                       GL_UNSIGNED_BYTE, pixels.rgba.data());
+        if (t2->format() == TextureFormat::Alpha8) {
+            // A quarter of the memory: one byte a texel, read back as white with that alpha.
+            std::vector<std::uint8_t> alpha(pixels.rgba.size() / 4);
+            for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = pixels.rgba[i * 4 + 3];
+            gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, t2->width(), t2->height(), 0, GL_RED,
+                           GL_UNSIGNED_BYTE, alpha.data());
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        } else {
+            gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA,
+                           GL_UNSIGNED_BYTE, pixels.rgba.data());
+        }
         // Pixels that can be made again (glyph atlases) need no copy beside the GPU's.
         t2->ReleasePixels();
         const GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
