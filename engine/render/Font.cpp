@@ -5,22 +5,65 @@
 #include <fstream>
 #include <iterator>
 
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_OUTLINE_H
+#include FT_STROKER_H
 
 #include "engine/platform/ProcessState.h"
 
 namespace engine {
 
-struct Font::Baked {
-    int pixelSize = 0;
-    float ascent = 0, lineHeight = 0;
-    std::vector<stbtt_bakedchar> chars;  // U+0020 .. U+00FF
-    std::shared_ptr<Texture2D> atlas;
+// The FreeType library and face; the face reads from `bytes`, so they live together. Shared
+// with the atlases' pixel sources, which may outlive the Font.
+struct Font::Face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    std::vector<std::uint8_t> bytes;
+
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
 };
 
 namespace {
+
 constexpr int kFirstChar = 32;
-constexpr int kCharCount = 224;
+constexpr int kCharCount = 224;  // U+0020 .. U+00FF
+constexpr int kPadding = 2;      // empty texels round each glyph, so filtering never bleeds
+// Outlines come in steps of 1/64 of the pixel size, at most a quarter of it.
+constexpr int kOutlineStepsPerSize = 64;
+constexpr int kMaxOutlineSteps = 16;
+
+// Where one raster sits in the atlas and how it sits on the pen (pixels at the atlas's size,
+// y up from the baseline to the raster's top).
+struct GlyphBox {
+    int x = 0, y = 0, w = 0, h = 0;
+    float left = 0, top = 0;
+};
+
+struct Glyph {
+    float advance = 0;
+    GlyphBox fill, outline;
+};
+
+// One glyph's coverage before it is packed.
+struct Raster {
+    int w = 0, h = 0;
+    float left = 0, top = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
+struct BakedPage {
+    float ascent = 0, lineHeight = 0;
+    std::vector<Glyph> glyphs;
+    Image image;
+};
 
 // Code points of a UTF-8 string; malformed bytes become '?'.
 std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
@@ -46,27 +89,230 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
     return out;
 }
 
-int GlyphIndex(std::uint32_t cp) {
+std::size_t GlyphIndex(std::uint32_t cp) {
     if (cp < kFirstChar || cp >= kFirstChar + kCharCount) cp = '?';
-    return static_cast<int>(cp) - kFirstChar;
+    return static_cast<std::size_t>(cp - kFirstChar);
+}
+
+// The atlas size a text of `pixelSize` is scaled from: the smallest at or above it.
+int AtlasSizeFor(int pixelSize) {
+    for (int s : Font::kAtlasSizes)
+        if (s >= pixelSize) return s;
+    return Font::kAtlasSizes.back();
+}
+
+// The outline in steps of its atlas, from its width in proportion to the size asked for.
+int OutlineSteps(float outline, int pixelSize) {
+    if (!(outline > 0.0f) || pixelSize <= 0) return 0;
+    const float steps = outline / static_cast<float>(pixelSize) * kOutlineStepsPerSize;
+    return std::clamp(static_cast<int>(std::lround(steps)), 1, kMaxOutlineSteps);
+}
+
+Raster FromBitmap(const FT_Bitmap& b, int left, int top, int limit) {
+    Raster r;
+    if (b.pixel_mode != FT_PIXEL_MODE_GRAY || b.buffer == nullptr) return r;
+    const int w = static_cast<int>(b.width), h = static_cast<int>(b.rows);
+    // A damaged outline can claim a huge box; such a glyph is left out.
+    if (w <= 0 || h <= 0 || w > limit || h > limit) return r;
+    r.w = w;
+    r.h = h;
+    r.left = static_cast<float>(left);
+    r.top = static_cast<float>(top);
+    r.coverage.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const int pitch = b.pitch;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = pitch >= 0
+                                       ? b.buffer + static_cast<std::ptrdiff_t>(y) * pitch
+                                       : b.buffer + static_cast<std::ptrdiff_t>(h - 1 - y) * -pitch;
+        std::copy(row, row + w, r.coverage.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    }
+    return r;
+}
+
+// The glyph widened by the stroker's outer border, or nothing when FreeType cannot stroke it.
+Raster StrokedRaster(FT_GlyphSlot slot, FT_Stroker stroker, int limit) {
+    Raster r;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return r;
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(slot, &glyph) != 0) return r;
+    if (FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1) == 0 &&
+        FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+        const auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
+        r = FromBitmap(bg->bitmap, bg->left, bg->top, limit);
+    }
+    FT_Done_Glyph(glyph);
+    return r;
+}
+
+// Rasterises Latin-1 at `size` pixels (ascent to descent), with the glyphs also widened by
+// `outlineSteps` / 64 of the size when above 0, and packs it into one atlas. The same arguments
+// give the same atlas, so the pixels can be made again after the renderer frees them.
+BakedPage BakePage(Font::Face& f, int size, int outlineSteps) {
+    BakedPage page;
+    page.glyphs.resize(kCharCount);
+    FT_Face face = f.face;
+    // `size` spans ascent to descent. Metrics far from the em (a damaged font) are replaced by
+    // ordinary ones, so that they cannot blow the glyphs up to huge rasters.
+    const float em = face->units_per_EM;
+    float ascender = face->ascender, descender = face->descender;
+    float lineGap = static_cast<float>(face->height) - (ascender - descender);
+    if (!(ascender - descender >= em * 0.5f && ascender - descender <= em * 3.0f)) {
+        ascender = em * 0.8f;
+        descender = -em * 0.2f;
+    }
+    if (!(lineGap >= 0.0f && lineGap <= em)) lineGap = 0.0f;
+    const float unitsToPx = static_cast<float>(size) / (ascender - descender);
+    page.ascent = ascender * unitsToPx;
+    page.lineHeight = (ascender - descender + lineGap) * unitsToPx;
+    const FT_Long emPixels26 =
+        std::max<FT_Long>(64, std::lround(static_cast<float>(face->units_per_EM) * unitsToPx * 64));
+    if (FT_Set_Char_Size(face, 0, emPixels26, 72, 72) != 0) {
+        page.image = Image(1, 1);
+        return page;
+    }
+    FT_Stroker stroker = nullptr;
+    if (outlineSteps > 0 && FT_Stroker_New(f.library, &stroker) == 0)
+        FT_Stroker_Set(stroker, static_cast<FT_Fixed>(outlineSteps) * size,
+                       FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    const int limit = size * 4 + 64;
+
+    std::vector<Raster> fills(kCharCount), outlines(kCharCount);
+    std::vector<bool> present(kCharCount, false);
+    for (int i = 0; i < kCharCount; ++i) {
+        const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(kFirstChar + i));
+        if (index == 0) continue;
+        if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
+        FT_GlyphSlot slot = face->glyph;
+        // A damaged outline can claim a huge box; it is left out before FreeType rasterises it.
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
+        FT_BBox box{};
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const FT_Pos boxLimit = static_cast<FT_Pos>(limit) * 64;
+        if (box.xMax - box.xMin > boxLimit || box.yMax - box.yMin > boxLimit) continue;
+        const float advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
+        if (!std::isfinite(advance) || advance < 0 || advance > static_cast<float>(limit)) continue;
+        page.glyphs[static_cast<std::size_t>(i)].advance = advance;
+        present[static_cast<std::size_t>(i)] = true;
+        if (stroker) outlines[static_cast<std::size_t>(i)] = StrokedRaster(slot, stroker, limit);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0)
+            fills[static_cast<std::size_t>(i)] =
+                FromBitmap(slot->bitmap, slot->bitmap_left, slot->bitmap_top, limit);
+    }
+    if (stroker) FT_Stroker_Done(stroker);
+
+    // Shelf packing, tallest rasters first, into a width that makes the atlas about square.
+    struct Item {
+        const Raster* raster;
+        GlyphBox* box;
+    };
+    std::vector<Item> order;
+    std::size_t area = 0;
+    int widest = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kCharCount); ++i) {
+        Glyph& g = page.glyphs[i];
+        for (const Item item : {Item{&fills[i], &g.fill}, Item{&outlines[i], &g.outline}}) {
+            const Raster& r = *item.raster;
+            if (r.w <= 0) continue;
+            order.push_back(item);
+            area +=
+                static_cast<std::size_t>(r.w + kPadding) * static_cast<std::size_t>(r.h + kPadding);
+            widest = std::max(widest, r.w + 2 * kPadding);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Item& a, const Item& b) { return a.raster->h > b.raster->h; });
+    int width = 64;
+    while (static_cast<std::size_t>(width) * static_cast<std::size_t>(width) < area * 5 / 4 &&
+           width < 4096)
+        width *= 2;
+    width = std::max(width, widest);
+    int x = kPadding, y = kPadding, shelf = 0;
+    for (const Item& item : order) {
+        const Raster& r = *item.raster;
+        if (x + r.w + kPadding > width) {
+            x = kPadding;
+            y += shelf + kPadding;
+            shelf = 0;
+        }
+        *item.box = {x, y, r.w, r.h, r.left, r.top};
+        x += r.w + kPadding;
+        shelf = std::max(shelf, r.h);
+    }
+    const int height = std::max(4, (y + shelf + kPadding + 3) / 4 * 4);
+    page.image = Image(width, height);
+    for (std::size_t i = 0; i < page.image.rgba.size(); i += 4)
+        page.image.rgba[i] = page.image.rgba[i + 1] = page.image.rgba[i + 2] = 255;
+    for (const Item& item : order) {
+        const Raster& r = *item.raster;
+        const GlyphBox& b = *item.box;
+        for (int ry = 0; ry < r.h; ++ry)
+            for (int rx = 0; rx < r.w; ++rx)
+                page.image.Pixel(b.x + rx, b.y + ry)[3] =
+                    r.coverage[static_cast<std::size_t>(ry) * static_cast<std::size_t>(r.w) +
+                               static_cast<std::size_t>(rx)];
+    }
+    // Characters the font lacks (or could not draw) show as '?'.
+    const std::size_t question = GlyphIndex('?');
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kCharCount); ++i)
+        if (!present[i] && i != question) page.glyphs[i] = page.glyphs[question];
+    return page;
 }
 
 struct DefaultFontSlot {
     std::shared_ptr<Font> font;
 };
+
 }  // namespace
+
+// One atlas: the glyphs' metrics at its size and the texture they are drawn from.
+struct Font::Page {
+    int size = 0;
+    float ascent = 0, lineHeight = 0;
+    std::vector<Glyph> glyphs;
+    std::shared_ptr<Texture2D> atlas;
+    std::uint64_t lastUse = 0;
+};
+
+Font::Font() = default;
+Font::~Font() = default;
 
 std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw AssetError("Font '" + file.string() + "' cannot be opened");
-    std::shared_ptr<Font> font(new Font());
-    font->ttf_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    if (font->ttf_.size() < 12 || stbtt_GetFontOffsetForIndex(font->ttf_.data(), 0) < 0 ||
-        !stbtt_InitFont(&info, font->ttf_.data(),
-                        stbtt_GetFontOffsetForIndex(font->ttf_.data(), 0)))
-        throw AssetError("Font '" + file.string() + "' is not a TrueType font");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) throw AssetError("Font '" + file.string() + "' cannot be read");
+    std::shared_ptr<Font> font = FromMemory(std::move(bytes), file.string());
     font->name = file.stem().string();
+    return font;
+}
+
+std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, const std::string& what) {
+    auto face = std::make_shared<Face>();
+    face->bytes = std::move(bytes);
+    if (FT_Init_FreeType(&face->library) != 0) {
+        face->library = nullptr;
+        throw AssetError("Font '" + what + "' cannot be read: the font library did not start");
+    }
+    if (face->bytes.size() < 12 ||
+        FT_New_Memory_Face(face->library, face->bytes.data(),
+                           static_cast<FT_Long>(face->bytes.size()), 0, &face->face) != 0) {
+        face->face = nullptr;
+        throw AssetError("Font '" + what + "' is not a TrueType or OpenType font");
+    }
+    FT_Face f = face->face;
+    if (!FT_IS_SCALABLE(f) || f->num_glyphs <= 0 || f->units_per_EM == 0)
+        throw AssetError("Font '" + what + "' has no scalable glyphs");
+    // Damage that the table directory does not show turns up when the first glyph is drawn.
+    const FT_UInt question = FT_Get_Char_Index(f, '?');
+    if (question == 0) throw AssetError("Font '" + what + "' has no '?' glyph");
+    if (FT_Set_Pixel_Sizes(f, 0, 32) != 0 ||
+        FT_Load_Glyph(f, question, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        throw AssetError("Font '" + what + "' is damaged: its glyphs cannot be drawn");
+    std::shared_ptr<Font> font(new Font());
+    font->face_ = std::move(face);
+    font->name = what;
     return font;
 }
 
@@ -82,63 +328,69 @@ std::shared_ptr<Font> Font::Default() {
     return slot.font;
 }
 
-Font::~Font() = default;
-
-Font::Baked& Font::Bake(int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 4, 400);
-    auto it = sizes_.find(pixelSize);
-    if (it != sizes_.end()) return *it->second;
-    auto baked = std::make_unique<Baked>();
-    baked->pixelSize = pixelSize;
-    baked->chars.resize(kCharCount);
-    const int offset = stbtt_GetFontOffsetForIndex(ttf_.data(), 0);
-    stbtt_fontinfo info;
-    stbtt_InitFont(&info, ttf_.data(), offset);
-    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    baked->ascent = static_cast<float>(ascent) * scale;
-    baked->lineHeight = static_cast<float>(ascent - descent + gap) * scale;
-
-    int side = 128;
-    std::vector<unsigned char> bitmap;
-    for (;; side *= 2) {
-        bitmap.assign(static_cast<std::size_t>(side) * side, 0);
-        const int r =
-            stbtt_BakeFontBitmap(ttf_.data(), offset, static_cast<float>(pixelSize), bitmap.data(),
-                                 side, side, kFirstChar, kCharCount, baked->chars.data());
-        if (r > 0 || side >= 4096) break;
+Font::Page& Font::PageFor(int pixelSize, int steps) {
+    const int size = AtlasSizeFor(std::clamp(pixelSize, 4, 400));
+    const auto key = std::make_pair(size, steps);
+    auto it = pages_.find(key);
+    if (it != pages_.end()) {
+        it->second->lastUse = ++useClock_;
+        return *it->second;
     }
-    Image img(side, side);
-    for (std::size_t i = 0; i < bitmap.size(); ++i) {
-        img.rgba[i * 4] = img.rgba[i * 4 + 1] = img.rgba[i * 4 + 2] = 255;
-        img.rgba[i * 4 + 3] = bitmap[i];
+    BakedPage baked = BakePage(*face_, size, steps);
+    auto page = std::make_unique<Page>();
+    page->size = size;
+    page->ascent = baked.ascent;
+    page->lineHeight = baked.lineHeight;
+    page->glyphs = std::move(baked.glyphs);
+    page->atlas = std::make_shared<Texture2D>(std::move(baked.image), TextureFormat::Alpha8);
+    page->atlas->name = name + " " + std::to_string(size) + "px" +
+                        (steps > 0 ? " outline " + std::to_string(steps) + "/64" : "");
+    page->atlas->SetPixelSource(
+        [face = face_, size, steps] { return BakePage(*face, size, steps).image; });
+    page->lastUse = ++useClock_;
+    const std::size_t bytes = static_cast<std::size_t>(page->atlas->width()) *
+                              static_cast<std::size_t>(page->atlas->height());
+    // Over the budget, the least recently used atlases go (a label still drawing from one
+    // keeps its texture until it lays out again).
+    while (!pages_.empty() && atlasBytes() + bytes > kAtlasBudgetBytes) {
+        auto oldest = std::min_element(
+            pages_.begin(), pages_.end(),
+            [](const auto& a, const auto& b) { return a.second->lastUse < b.second->lastUse; });
+        pages_.erase(oldest);
     }
-    baked->atlas = std::make_shared<Texture2D>(std::move(img));
-    baked->atlas->name = name + " " + std::to_string(pixelSize) + "px";
-    Baked& ref = *baked;
-    sizes_.emplace(pixelSize, std::move(baked));
-    return ref;
+    return *pages_.emplace(key, std::move(page)).first->second;
 }
 
-std::shared_ptr<Texture2D> Font::Atlas(int pixelSize) {
-    return Bake(pixelSize).atlas;
+std::size_t Font::atlasBytes() const {
+    std::size_t total = 0;
+    for (const auto& [key, page] : pages_)
+        total += static_cast<std::size_t>(page->atlas->width()) *
+                 static_cast<std::size_t>(page->atlas->height());
+    return total;
+}
+
+std::shared_ptr<Texture2D> Font::Atlas(int pixelSize, float outline) {
+    return PageFor(pixelSize, OutlineSteps(outline, pixelSize)).atlas;
 }
 
 glm::vec2 Font::Measure(std::string_view text, int pixelSize) {
-    Baked& b = Bake(pixelSize);
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    const Page& p = PageFor(pixelSize, 0);
+    const float scale = static_cast<float>(pixelSize) / static_cast<float>(p.size);
     float w = 0;
     for (std::uint32_t cp : DecodeUtf8(text))
-        if (cp != '\n') w += b.chars[static_cast<std::size_t>(GlyphIndex(cp))].xadvance;
-    return {w, b.lineHeight};
+        if (cp != '\n') w += p.glyphs[GlyphIndex(cp)].advance;
+    return {w * scale, p.lineHeight * scale};
 }
 
 TextLayout Font::Layout(std::string_view text, int pixelSize, glm::vec4 box, TextAnchor anchor,
-                        bool wrap, float lineSpacing) {
-    Baked& b = Bake(pixelSize);
-    const auto advance = [&](std::uint32_t cp) {
-        return b.chars[static_cast<std::size_t>(GlyphIndex(cp))].xadvance;
-    };
+                        bool wrap, float lineSpacing, float outline) {
+    const int steps = OutlineSteps(outline, pixelSize);
+    const bool outlined = steps > 0;
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    const Page& p = PageFor(pixelSize, steps);
+    const float scale = static_cast<float>(pixelSize) / static_cast<float>(p.size);
+    const auto advance = [&](std::uint32_t cp) { return p.glyphs[GlyphIndex(cp)].advance * scale; };
     // Split into lines, breaking at '\n' and, when wrapping, at the last space that fits.
     std::vector<std::vector<std::uint32_t>> lines(1);
     float lineWidth = 0;
@@ -169,32 +421,38 @@ TextLayout Font::Layout(std::string_view text, int pixelSize, glm::vec4 box, Tex
     }
 
     TextLayout out;
-    out.atlas = b.atlas;
+    out.atlas = p.atlas;
     const float ax = TextAnchorX(anchor), ay = TextAnchorY(anchor);
-    const float lineStep = b.lineHeight * lineSpacing;
-    const float blockH = b.lineHeight + lineStep * static_cast<float>(lines.size() - 1);
+    const float lineHeight = p.lineHeight * scale, ascent = p.ascent * scale;
+    const float lineStep = lineHeight * lineSpacing;
+    const float blockH = lineHeight + lineStep * static_cast<float>(lines.size() - 1);
     const float top = box.y + ay * box.w + (1.0f - ay) * blockH;
-    const float atlasSize = static_cast<float>(b.atlas->width());
+    const float atlasW = static_cast<float>(p.atlas->width());
+    const float atlasH = static_cast<float>(p.atlas->height());
+    const auto quad = [&](const GlyphBox& g, float pen, float baseline) {
+        GlyphQuad q;
+        q.min.x = pen + g.left * scale;
+        q.max.x = q.min.x + static_cast<float>(g.w) * scale;
+        q.max.y = baseline + g.top * scale;
+        q.min.y = q.max.y - static_cast<float>(g.h) * scale;
+        q.uvMin = {static_cast<float>(g.x) / atlasW, static_cast<float>(g.y) / atlasH};
+        q.uvMax = {static_cast<float>(g.x + g.w) / atlasW, static_cast<float>(g.y + g.h) / atlasH};
+        return q;
+    };
     float maxW = 0;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         float w = 0;
         for (std::uint32_t cp : lines[li]) w += advance(cp);
         maxW = std::max(maxW, w);
         float pen = std::round(box.x + ax * box.z - ax * w);
-        const float baseline = std::round(top - b.ascent - lineStep * static_cast<float>(li));
+        const float baseline = std::round(top - ascent - lineStep * static_cast<float>(li));
         for (std::uint32_t cp : lines[li]) {
-            const stbtt_bakedchar& c = b.chars[static_cast<std::size_t>(GlyphIndex(cp))];
-            if (c.x1 > c.x0 && c.y1 > c.y0) {
-                GlyphQuad q;
-                q.min.x = pen + c.xoff;
-                q.max.x = q.min.x + static_cast<float>(c.x1 - c.x0);
-                q.max.y = baseline - c.yoff;
-                q.min.y = q.max.y - static_cast<float>(c.y1 - c.y0);
-                q.uvMin = {c.x0 / atlasSize, c.y0 / atlasSize};
-                q.uvMax = {c.x1 / atlasSize, c.y1 / atlasSize};
-                out.glyphs.push_back(q);
+            const Glyph& g = p.glyphs[GlyphIndex(cp)];
+            if (g.fill.w > 0 || (outlined && g.outline.w > 0)) {
+                out.glyphs.push_back(quad(g.fill, pen, baseline));
+                if (outlined) out.outlines.push_back(quad(g.outline, pen, baseline));
             }
-            pen += c.xadvance;
+            pen += g.advance * scale;
         }
     }
     out.size = {maxW, blockH};

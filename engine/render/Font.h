@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -26,17 +29,32 @@ struct GlyphQuad {
 
 struct TextLayout {
     std::vector<GlyphQuad> glyphs;
+    // With an outline: the widened glyphs, one per entry of `glyphs` and in the same atlas,
+    // drawn before every glyph in the outline colour. Empty without an outline.
+    std::vector<GlyphQuad> outlines;
     std::shared_ptr<Texture2D> atlas;  // white, coverage in alpha
     glm::vec2 size{0.0f};              // of the whole block, in pixels
 };
 
-// A TrueType font rasterised into glyph atlases, one per pixel size (made on first use).
-// Covers Latin-1 (U+0020 to U+00FF); other characters show as '?'. Text is UTF-8; '\n'
-// breaks lines.
+// A scalable font (TrueType or OpenType) rasterised into glyph atlases at a few fixed pixel
+// sizes; a text at any other size is scaled from the nearest atlas at or above it. An atlas
+// holds Latin-1 (U+0020 to U+00FF; other characters and those the font lacks show as '?')
+// and, when an outline is asked for, the glyphs widened by it. The renderer frees an atlas's
+// pixels once they are on the GPU and has them made again only for a new GL context. A font
+// keeps at most kAtlasBudgetBytes of atlases, dropping the least recently used beyond that.
+// Text is UTF-8; '\n' breaks lines.
 class Font {
 public:
-    // Reads a TTF file; throws AssetError naming the file when it is missing or not a font.
+    // The pixel sizes atlases are made at, smallest first.
+    static constexpr std::array<int, 7> kAtlasSizes = {16, 24, 32, 48, 64, 96, 128};
+    static constexpr std::size_t kAtlasBudgetBytes = std::size_t{8} << 20;
+
+    // Reads a font file; throws AssetError naming the file when it is missing, is no font or
+    // is too damaged to draw.
     static std::shared_ptr<Font> FromFile(const std::filesystem::path& file);
+    // The same for bytes in memory; `what` names them in errors.
+    static std::shared_ptr<Font> FromMemory(std::vector<std::uint8_t> bytes,
+                                            const std::string& what);
     // The bundled DejaVu Sans ("Fonts/DejaVuSans" in the build's assets).
     static std::shared_ptr<Font> Default();
     ~Font();
@@ -46,21 +64,31 @@ public:
     // Lays `text` out in `box` (x, y: lower-left corner; width, height; pixels, y up) by the
     // anchor: an UpperLeft text starts at the box's top-left, a MiddleCenter one is centred.
     // A zero-sized box puts the anchor point at (x, y). With `wrap`, lines break at spaces to
-    // fit the box's width. Sizes are clamped to 4..400 px.
+    // fit the box's width. `outline` (pixels at this size; 0: none) also lays out the widened
+    // glyphs; it is rounded to 1/64 of the size and clamped to a quarter of it, so an outline
+    // in proportion to a changing size keeps its atlases. Sizes are clamped to 4..400 px.
     TextLayout Layout(std::string_view text, int pixelSize, glm::vec4 box, TextAnchor anchor,
-                      bool wrap = false, float lineSpacing = 1.0f);
+                      bool wrap = false, float lineSpacing = 1.0f, float outline = 0.0f);
     // Width of one line (no breaks) and the line height, in pixels.
     glm::vec2 Measure(std::string_view text, int pixelSize);
-    std::shared_ptr<Texture2D> Atlas(int pixelSize);
+    // The atlas a text of this size (and outline) is drawn from.
+    std::shared_ptr<Texture2D> Atlas(int pixelSize, float outline = 0.0f);
 
-    // Everything one size needs; public for the .cpp's helpers.
-    struct Baked;
+    // Bytes of the atlases this font keeps (one a texel, as on the GPU), and how many there are.
+    std::size_t atlasBytes() const;
+    std::size_t atlasCount() const { return pages_.size(); }
+
+    // The FreeType face and one atlas; public for the .cpp's helpers.
+    struct Face;
+    struct Page;
 
 private:
-    Font() = default;
-    Baked& Bake(int pixelSize);
-    std::vector<std::uint8_t> ttf_;
-    std::map<int, std::unique_ptr<Baked>> sizes_;
+    Font();
+    Page& PageFor(int pixelSize, int outlineSteps);
+    std::shared_ptr<Face> face_;
+    // By atlas size and outline step; `useClock_` orders them by last use.
+    std::map<std::pair<int, int>, std::unique_ptr<Page>> pages_;
+    std::uint64_t useClock_ = 0;
 };
 
 template <>

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/loop/World.h"
+#include "engine/render/TextLayoutCache.h"
 #include "engine/render/UiDrawList.h"
 
 namespace engine {
@@ -84,6 +87,130 @@ TEST(Font, AFileThatIsNoFontFailsWithItsName) {
         EXPECT_NE(std::string(e.what()).find("flexrun_not_a_font.ttf"), std::string::npos);
     }
     EXPECT_THROW(Font::FromFile("/nonexistent/font.ttf"), AssetError);
+}
+
+std::vector<std::uint8_t> DefaultFontBytes() {
+    std::ifstream in(std::filesystem::path(FLEXRUN_BUILD_ASSETS_DIR) / "Fonts/DejaVuSans.ttf",
+                     std::ios::binary);
+    if (!in) in.open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Font, DamagedFontsFailWithTheirNameOrDrawWithoutCrashing) {
+    World world;
+    const std::vector<std::uint8_t> good = DefaultFontBytes();
+    ASSERT_GT(good.size(), 100000u);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    for (std::size_t keep : {std::size_t{0}, std::size_t{4}, std::size_t{12}, std::size_t{300},
+                             std::size_t{5000}, good.size() / 3, good.size() / 2, good.size() - 1})
+        cases.push_back({"truncated", {good.begin(), good.begin() + static_cast<long>(keep)}});
+    // The table directory intact, every table's bytes scrambled.
+    std::vector<std::uint8_t> scrambled = good;
+    for (std::size_t i = 400; i < scrambled.size(); i += 7) scrambled[i] ^= 0x5A;
+    cases.push_back({"scrambled", std::move(scrambled)});
+    cases.push_back({"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}});
+    for (Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.bytes.size()));
+        std::shared_ptr<Font> font;
+        try {
+            font = Font::FromMemory(std::move(c.bytes), "Fonts/Broken.ttf");
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("Fonts/Broken.ttf"), std::string::npos);
+            continue;
+        }
+        // What loads must lay out and outline every character at every atlas size.
+        std::string latin1;
+        for (int cp = 0x20; cp <= 0xFF; ++cp) {
+            if (cp < 0x80) {
+                latin1 += static_cast<char>(cp);
+            } else {
+                latin1 += static_cast<char>(0xC0 | (cp >> 6));
+                latin1 += static_cast<char>(0x80 | (cp & 0x3F));
+            }
+        }
+        for (int px : Font::kAtlasSizes)
+            font->Layout(latin1, px, {}, TextAnchor::LowerLeft, false, 1, 3);
+    }
+}
+
+TEST(Font, AtlasMemoryStaysBoundedWhateverSizesTextIsDrawnAt) {
+    World world;
+    auto font = Font::FromMemory(DefaultFontBytes(), "DejaVuSans");
+    // A pop-in: the title grows through every pixel size, then shrinks with its outline.
+    for (int px = 1; px <= 400; ++px) font->Layout("Day 1000", px, {}, TextAnchor::MiddleCenter);
+    const std::size_t plain = font->atlasCount();
+    EXPECT_EQ(plain, Font::kAtlasSizes.size());
+    for (int px = 400; px >= 1; --px)
+        font->Layout("Day 1000", px, {}, TextAnchor::MiddleCenter, false, 1, px / 12.0f);
+    // Outlines in proportion to the size share one atlas per size.
+    EXPECT_EQ(font->atlasCount(), 2 * plain);
+    // Any mix of widths stays within the budget.
+    for (int w = 0; w < 40; w += 3)
+        for (int px : {20, 50, 90, 150})
+            font->Layout("+10", px, {}, TextAnchor::MiddleCenter, false, 1, static_cast<float>(w));
+    EXPECT_LE(font->atlasBytes(), Font::kAtlasBudgetBytes);
+    EXPECT_GT(font->atlasBytes(), 0u);
+}
+
+TEST(Font, OutlinesWidenEveryGlyphByTheirWidth) {
+    World world;
+    auto font = Font::Default();
+    const TextLayout plain = font->Layout("+10 Ab", 64, {}, TextAnchor::LowerLeft);
+    EXPECT_TRUE(plain.outlines.empty());
+    const TextLayout outlined = font->Layout("+10 Ab", 64, {}, TextAnchor::LowerLeft, false, 1, 4);
+    ASSERT_EQ(outlined.glyphs.size(), plain.glyphs.size());
+    ASSERT_EQ(outlined.outlines.size(), outlined.glyphs.size());
+    EXPECT_EQ(outlined.size, plain.size);  // an outline does not move the text
+    for (std::size_t i = 0; i < outlined.glyphs.size(); ++i) {
+        const GlyphQuad &g = outlined.glyphs[i], &o = outlined.outlines[i];
+        EXPECT_NEAR(g.min.x - o.min.x, 4.0f, 1.5f);
+        EXPECT_NEAR(o.max.y - g.max.y, 4.0f, 1.5f);
+        EXPECT_NEAR(o.max.x - g.max.x, 4.0f, 1.5f);
+        EXPECT_EQ(g.min, plain.glyphs[i].min);
+    }
+}
+
+TEST(TextLayoutCache, LaysOutAgainOnlyWhenWhatTheLayoutDependsOnChanges) {
+    World world;
+    auto font = Font::Default();
+    auto other = Font::FromMemory(DefaultFontBytes(), "Copy");
+    TextLayoutCache cache;
+    const TextLayout& first = cache.Get(font, "+10", 40, {}, TextAnchor::MiddleCenter);
+    const std::size_t glyphs = first.glyphs.size();
+    for (int frame = 0; frame < 5; ++frame)
+        cache.Get(font, "+10", 40, {}, TextAnchor::MiddleCenter);
+    EXPECT_EQ(cache.layoutsMade(), 1u);
+    struct Change {
+        const char* what;
+        std::shared_ptr<Font> font;
+        const char* text;
+        int px;
+        glm::vec2 box;
+        TextAnchor anchor;
+        float outline;
+    };
+    const Change changes[] = {
+        {"text", font, "-10", 40, {}, TextAnchor::MiddleCenter, 0},
+        {"size", font, "-10", 41, {}, TextAnchor::MiddleCenter, 0},
+        {"box", font, "-10", 41, {100, 50}, TextAnchor::MiddleCenter, 0},
+        {"anchor", font, "-10", 41, {100, 50}, TextAnchor::UpperLeft, 0},
+        {"outline", font, "-10", 41, {100, 50}, TextAnchor::UpperLeft, 3},
+        {"font", other, "-10", 41, {100, 50}, TextAnchor::UpperLeft, 3},
+    };
+    std::size_t made = 1;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const TextLayout& l = cache.Get(c.font, c.text, c.px, c.box, c.anchor, false, 1, c.outline);
+        EXPECT_EQ(cache.layoutsMade(), ++made);
+        EXPECT_EQ(l.atlas, c.font->Atlas(c.px, c.outline));
+        cache.Get(c.font, c.text, c.px, c.box, c.anchor, false, 1, c.outline);
+        EXPECT_EQ(cache.layoutsMade(), made);
+    }
+    EXPECT_EQ(glyphs, 3u);
 }
 
 TEST(UiDrawList, CanvasesAreCollectedBySortingOrderAndTextBecomesGlyphQuads) {

@@ -170,6 +170,8 @@ const ComponentRegistrar<TextMesh> textReader("TextMesh", [](TextMesh& c, FieldR
         .Read("characterSize", c.characterSize)
         .Read("anchor", c.anchor)
         .Read("color", c.color)
+        .Read("outlineWidth", c.outlineWidth)
+        .Read("outlineColor", c.outlineColor)
         .Read("billboard", c.billboard);
 });
 

@@ -1,5 +1,9 @@
 #include "engine/render/TextMesh.h"
 
+#include <exception>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -25,6 +29,23 @@ Bounds TextMesh::worldBounds() const {
         return Bounds(transform().position(), glm::vec3(r * 2.0f));
     }
     return b.Transformed(m);
+}
+
+const TextLayout* TextMesh::layout() const {
+    if (text.empty()) return nullptr;
+    std::shared_ptr<Font> f = font;
+    if (!f) {
+        if (fontFailed_) return nullptr;
+        try {
+            f = Font::Default();
+        } catch (const std::exception& e) {
+            fontFailed_ = true;
+            Log::Error("Render",
+                       "TextMesh on '" + gameObject().Path() + "' has no font: " + e.what());
+            return nullptr;
+        }
+    }
+    return &layout_.Get(f, text, fontSize, glm::vec2(0.0f), anchor, false, 1.0f, outlineWidth);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextLayoutCache.h"
 
 namespace engine {
 
@@ -19,10 +20,22 @@ public:
     float characterSize = 0.1f;
     TextAnchor anchor = TextAnchor::MiddleCenter;
     Color color = Color::white();
+    // An outline round every glyph, drawn under it: its width in font pixels (0: none) and
+    // its colour (its alpha is multiplied by the text's).
+    float outlineWidth = 0.0f;
+    Color outlineColor = Color::black();
     // Whether the text faces the camera whatever its object's rotation.
     bool billboard = false;
 
     Bounds worldBounds() const override;
+    // The glyphs in font pixels about the object's origin, laid out again only when the text,
+    // font, size, anchor or outline changed; nullptr without text or without a usable font
+    // (that is logged once).
+    const TextLayout* layout() const;
+
+private:
+    mutable TextLayoutCache layout_;
+    mutable bool fontFailed_ = false;
 };
 
 }  // namespace engine

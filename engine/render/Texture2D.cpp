@@ -20,7 +20,8 @@ Texture2D::Texture2D(int w, int h, TextureFormat format, bool /*mipChain*/, bool
         for (std::size_t i = 3; i < image_.rgba.size(); i += 4) image_.rgba[i] = 255;
 }
 
-Texture2D::Texture2D(Image image) : Texture(image.width, image.height), image_(std::move(image)) {}
+Texture2D::Texture2D(Image image, TextureFormat format)
+    : Texture(image.width, image.height), format_(format), image_(std::move(image)) {}
 
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, std::max(width_ - 1, 0));
@@ -31,7 +32,8 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    // Freed pixels (see ReleasePixels) take no writes.
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || image_.rgba.empty()) return;
     std::uint8_t* p = image_.Pixel(x, y);
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -51,9 +53,24 @@ void Texture2D::SetImage(Image image) {
     ++version_;
 }
 
+const Image& Texture2D::PixelsForUpload() const {
+    if (source_ && image_.rgba.empty() && width_ > 0 && height_ > 0) {
+        image_ = source_();
+        // A source that no longer makes the same size uploads transparent pixels instead.
+        if (image_.width != width_ || image_.height != height_) image_ = Image(width_, height_);
+    }
+    return image_;
+}
+
+void Texture2D::ReleasePixels() const {
+    if (!source_) return;
+    image_.rgba = std::vector<std::uint8_t>();
+}
+
 void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
     Graphics& g = Graphics::Current();
     const Image src = g.backend->ReadPixels(g.activeTarget, source);
+    if (image_.rgba.empty()) return;
     for (int y = 0; y < src.height; ++y) {
         const int ty = destY + y;
         if (ty < 0 || ty >= height_) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 
 namespace engine {
 
+// Alpha8 keeps only the alpha channel on the GPU (one byte a texel) and samples as white with
+// that alpha: coverage masks such as glyph atlases.
 enum class TextureFormat { RGBA32, RGB24, Alpha8 };
 
 // A pixel rectangle: (x, y) its corner, in pixels.
@@ -30,7 +33,7 @@ public:
     // without mipmaps and treats every texture as linear.
     Texture2D(int w, int h, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false,
               bool linear = false);
-    explicit Texture2D(Image image);
+    explicit Texture2D(Image image, TextureFormat format = TextureFormat::RGBA32);
 
     std::string name;
     TextureFormat format() const { return format_; }
@@ -51,9 +54,20 @@ public:
     // outside either picture are skipped. Call Apply() afterwards to show the result.
     void ReadPixels(const RectInt& source, int destX, int destY);
 
+    // Pixels that can be made again (a font's glyph atlas): with a source, the renderer frees
+    // the CPU copy once it is on the GPU, and a later upload (a new GL context) makes it again.
+    void SetPixelSource(std::function<Image()> source) { source_ = std::move(source); }
+    bool hasPixelSource() const { return static_cast<bool>(source_); }
+    // For the renderer: the pixels to upload (made again from the source when freed), and
+    // freeing them after the upload when the source can make them again.
+    const Image& PixelsForUpload() const;
+    void ReleasePixels() const;
+
 private:
     TextureFormat format_ = TextureFormat::RGBA32;
-    Image image_;
+    // Mutable: the renderer frees and remakes a copy that has a source through const access.
+    mutable Image image_;
+    std::function<Image()> source_;
 };
 
 template <>

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/assets/Assets.h"
@@ -48,8 +49,15 @@ std::shared_ptr<Font> Text::ResolvedFont() const {
     fontTried_ = true;
     fontPath_ = font;
     font_ = nullptr;
+    // A font that cannot be loaded falls back to the bundled one; either failure is logged
+    // once per font setting.
     try {
         if (!font.empty()) font_ = Assets::Load<Font>(font);
+    } catch (const std::exception& e) {
+        Log::Warning("UI",
+                     "Text on '" + gameObject().Path() + "' uses the default font: " + e.what());
+    }
+    try {
         if (!font_) font_ = Font::Default();
     } catch (const std::exception& e) {
         Log::Warning("UI", "Text on '" + gameObject().Path() + "' has no font: " + e.what());
@@ -75,25 +83,36 @@ void Text::Populate(UiDrawList& list, const GraphicPlacement& at) const {
     // Pixels per local unit along y: the canvas scale times the element's own scale.
     const float scale = glm::length(glm::vec3(at.toScreen[1]));
     const int px = std::max(1, static_cast<int>(static_cast<float>(fontSize) * scale + 0.5f));
-    const TextLayout layout =
-        f->Layout(text, px, box.xywh(), alignment, horizontalOverflow == HorizontalOverflow::Wrap,
-                  lineSpacing);
+    const TextLayout& layout = layout_.Get(f, text, px, {box.width, box.height}, alignment,
+                                           horizontalOverflow == HorizontalOverflow::Wrap,
+                                           lineSpacing, std::max(outlineWidth, 0.0f) * scale);
+    // Whole pixels, so that a label that moves keeps its glyphs on the pixel grid.
+    const glm::vec2 origin(std::round(box.x), std::round(box.y));
     const Color c = drawColor();
+    Color outline = outlineColor;
+    outline.a *= c.a;
     const bool truncate = verticalOverflow == VerticalOverflow::Truncate;
-    for (const GlyphQuad& g : layout.glyphs) {
-        if (truncate && g.min.y < box.y - 0.5f * static_cast<float>(px)) continue;
-        UiQuad q;
-        q.v[0] = {{g.min.x, g.min.y}, {g.uvMin.x, g.uvMax.y}, c};
-        q.v[1] = {{g.min.x, g.max.y}, {g.uvMin.x, g.uvMin.y}, c};
-        q.v[2] = {{g.max.x, g.max.y}, {g.uvMax.x, g.uvMin.y}, c};
-        q.v[3] = {{g.max.x, g.min.y}, {g.uvMax.x, g.uvMax.y}, c};
-        q.texture = layout.atlas;
-        if (at.clip) {
-            q.clip = true;
-            q.clipRect = at.clip->xywh();
+    const float lowest = box.y - 0.5f * static_cast<float>(px);
+    const auto emit = [&](const std::vector<GlyphQuad>& quads, const Color& color) {
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            if (truncate && layout.glyphs[i].min.y + origin.y < lowest) continue;
+            const GlyphQuad& g = quads[i];
+            const glm::vec2 lo = g.min + origin, hi = g.max + origin;
+            UiQuad q;
+            q.v[0] = {{lo.x, lo.y}, {g.uvMin.x, g.uvMax.y}, color};
+            q.v[1] = {{lo.x, hi.y}, {g.uvMin.x, g.uvMin.y}, color};
+            q.v[2] = {{hi.x, hi.y}, {g.uvMax.x, g.uvMin.y}, color};
+            q.v[3] = {{hi.x, lo.y}, {g.uvMax.x, g.uvMax.y}, color};
+            q.texture = layout.atlas;
+            if (at.clip) {
+                q.clip = true;
+                q.clipRect = at.clip->xywh();
+            }
+            list.quads.push_back(std::move(q));
         }
-        list.quads.push_back(std::move(q));
-    }
+    };
+    emit(layout.outlines, outline);
+    emit(layout.glyphs, c);
 }
 
 glm::vec2 Text::preferredSize(float width) const {

@@ -124,7 +124,9 @@ const ComponentRegistrar<Text> textReg("Text", [](Text& c, FieldReader& r) {
         .Read("lineSpacing", c.lineSpacing)
         .Read("alignment", c.alignment)
         .Read("horizontalOverflow", c.horizontalOverflow)
-        .Read("verticalOverflow", c.verticalOverflow);
+        .Read("verticalOverflow", c.verticalOverflow)
+        .Read("outlineWidth", c.outlineWidth)
+        .Read("outlineColor", c.outlineColor);
 });
 
 const ComponentRegistrar<Button> buttonReg("Button", ReadSelectable);

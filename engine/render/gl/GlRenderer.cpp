@@ -485,10 +485,27 @@ unsigned GlRenderer::TextureId(const Texture* texture, unsigned fallback) {
         slot.resource = std::move(fresh);
     }
     if (g->version != texture->version()) {
+        const Image& pixels = t2->PixelsForUpload();
+        if (pixels.rgba.size() < static_cast<std::size_t>(t2->width()) * t2->height() * 4)
+            return fallback;
         gl_.BindTexture(GL_TEXTURE_2D, g->tex);
         gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA,
-                       GL_UNSIGNED_BYTE, t2->image().rgba.data());
+        if (t2->format() == TextureFormat::Alpha8) {
+            // A quarter of the memory: one byte a texel, read back as white with that alpha.
+            std::vector<std::uint8_t> alpha(pixels.rgba.size() / 4);
+            for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = pixels.rgba[i * 4 + 3];
+            gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, t2->width(), t2->height(), 0, GL_RED,
+                           GL_UNSIGNED_BYTE, alpha.data());
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        } else {
+            gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA,
+                           GL_UNSIGNED_BYTE, pixels.rgba.data());
+        }
+        // Pixels that can be made again (glyph atlases) need no copy beside the GPU's.
+        t2->ReleasePixels();
         const GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         const GLint wrap =
             texture->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -721,10 +738,9 @@ void GlRenderer::DrawBillboards(const std::vector<const Item*>& items, Camera& c
                      sr.color);
         } else {
             auto& tm = static_cast<TextMesh&>(*item->renderer);
-            if (tm.text.empty()) continue;
-            std::shared_ptr<Font> font = tm.font ? tm.font : Font::Default();
-            TextLayout layout = font->Layout(tm.text, tm.fontSize, glm::vec4(0.0f), tm.anchor);
-            texture = layout.atlas;
+            const TextLayout* layout = tm.layout();
+            if (!layout) continue;
+            texture = layout->atlas;
             const float unit = tm.characterSize * 0.1f;
             const glm::mat4 m = tm.transform().localToWorldMatrix();
             glm::vec3 right, up, origin = tm.transform().position();
@@ -736,17 +752,24 @@ void GlRenderer::DrawBillboards(const std::vector<const Item*>& items, Camera& c
                 right = glm::vec3(m[0]);
                 up = glm::vec3(m[1]);
             }
-            for (const GlyphQuad& g : layout.glyphs) {
-                const auto w = [&](float x, float y) {
-                    return origin + right * (x * unit) + up * (y * unit);
-                };
-                PushQuad(scratch_,
-                         {w(g.min.x, g.min.y), w(g.min.x, g.max.y), w(g.max.x, g.max.y),
-                          w(g.max.x, g.min.y)},
-                         {glm::vec2(g.uvMin.x, g.uvMax.y), g.uvMin, glm::vec2(g.uvMax.x, g.uvMin.y),
-                          g.uvMax},
-                         tm.color);
-            }
+            const auto push = [&](const std::vector<GlyphQuad>& glyphs, const Color& color) {
+                for (const GlyphQuad& g : glyphs) {
+                    const auto w = [&](float x, float y) {
+                        return origin + right * (x * unit) + up * (y * unit);
+                    };
+                    PushQuad(scratch_,
+                             {w(g.min.x, g.min.y), w(g.min.x, g.max.y), w(g.max.x, g.max.y),
+                              w(g.max.x, g.min.y)},
+                             {glm::vec2(g.uvMin.x, g.uvMax.y), g.uvMin,
+                              glm::vec2(g.uvMax.x, g.uvMin.y), g.uvMax},
+                             color);
+                }
+            };
+            // The outline goes under every glyph, so neighbours' outlines never cover a glyph.
+            Color outline = tm.outlineColor;
+            outline.a *= tm.color.a;
+            push(layout->outlines, outline);
+            push(layout->glyphs, tm.color);
         }
         const Material& mat = *item->material;
         GlProgram& p = Program(mat.shader == "Lit" ? std::string("Sprite") : mat.shader);

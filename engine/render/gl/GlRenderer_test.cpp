@@ -230,6 +230,42 @@ TEST_P(GlRendererTest, SpritesTextParticlesAndCanvasesAreDrawnOverTheScene) {
     EXPECT_TRUE(Near(At(img, 3, 80), Color::black()));
 }
 
+TEST_P(GlRendererTest, OutlinedTextShowsAndItsAtlasIsFreedOnceUploadedAndMadeAgainForANewContext) {
+    camera->backgroundColor = Color::blue();
+    auto* tm = GameObject::Create("Text")->AddComponent<TextMesh>();
+    tm->text = "@@";
+    tm->fontSize = 40;
+    tm->characterSize = 0.2f;
+    tm->outlineWidth = 6;
+    tm->outlineColor = Color::black();
+    Image first;
+    for (int context = 0; context < 2; ++context) {
+        SCOPED_TRACE(context);
+        if (context == 1) {
+            // A new GL context has none of the old one's textures.
+            surface.reset();
+            std::string why;
+            surface = OffscreenSurface::Create(world, {64, 96}, &why, GetParam());
+            ASSERT_TRUE(surface) << why;
+        }
+        const Image img = Frame();
+        int white = 0, black = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const Color c = At(img, x, y);
+                white += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+                black += c.r < 0.15f && c.g < 0.15f && c.b < 0.15f;
+            }
+        EXPECT_GT(white, 10);
+        EXPECT_GT(black, 10);
+        const TextLayout* layout = tm->layout();
+        ASSERT_NE(layout, nullptr);
+        EXPECT_TRUE(layout->atlas->image().rgba.empty());
+        if (context == 0) first = img;
+        else EXPECT_TRUE(img.rgba == first.rgba) << "the remade atlas draws differently";
+    }
+}
+
 // Desktop GL 3.3 core, then the GLES 3.0 path that phones use, with the same shaders.
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
