@@ -1,0 +1,603 @@
+// A real day of the game, played through its own flow: the start scene's components open the
+// title, a bot presses START, steers the runner with drags to the goal, takes the photo on the
+// win screen and continues to the next day's title. Days 1, 18 and 1000, headless (null
+// renderer, silent audio) and rendered offscreen at 540 x 960 and 1080 x 1920 on a two-thread
+// software rasteriser (LP_NUM_THREADS=2, set here before any GL context exists).
+//
+// Every frame is timed on its own (World::Step, and for rendered runs until the GL has
+// finished) and filed under the phase the game was in: title, load (a frame in which a press
+// builds the stage or the next title), running, gate pass, obstacle hit, goal, win, photo.
+// Per phase the table gives the median, p99 and maximum frame time, the median of the main
+// thread's user-space instructions per frame (perf_event_open; "n/a" where not permitted) and
+// the C++ allocations per frame (the counting operator new below). Memory is the peak resident
+// set during the day above the process with a bare GL context of the same size (headless: above
+// the process before the start scene was built).
+//
+// Each benchmark plays its day once; the figures are counters in the JSON output, and a text
+// table beside it (the --benchmark_out file with .txt) records them with the host.
+#include <benchmark/benchmark.h>
+#include <linux/perf_event.h>
+#include <malloc.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/DataManager.h"
+#include "app/LocalData.h"
+#include "app/startup/AnalyticsListener.h"
+#include "app/startup/Main.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/loop/World.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/RenderSurface.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/runner/RunnerView.h"
+#include "game/stage/ControllerView.h"
+#include "game/stage/StageView.h"
+#include "game/stage/effects/EffectManager.h"
+#include "screens/title/TitleScreenView.h"
+#include "screens/win/WinUIView.h"
+
+// ---- Counting allocator: every C++ allocation of the process goes through here.
+
+namespace {
+std::atomic<std::uint64_t> gAllocations{0};
+
+void* CountedAlloc(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    const auto a = static_cast<std::size_t>(align);
+    const std::size_t rounded = (std::max<std::size_t>(size, 1) + a - 1) / a * a;
+    if (void* p = std::aligned_alloc(a, rounded)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return CountedAlignedAlloc(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return CountedAlignedAlloc(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using Project::Game::Runner::RunnerView;
+using Project::Game::Stage::View::StageView;
+using Project::Screens::TitleScreen::View::TitleScreenView;
+using Project::Screens::WinUI::View::WinUIView;
+
+constexpr float kFrameDt = 1.0f / 60.0f;
+constexpr float kPause = 0.6f;        // game seconds between the bot's presses
+constexpr float kLookAtPhoto = 2.5f;  // from the photo button to continue
+constexpr int kMaxFrames = 60 * 120;  // a day that has not ended after two minutes is a fault
+
+// ---- Host and process figures.
+
+std::string CpuModel() {
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("model name", 0) == 0) {
+            const auto colon = line.find(':');
+            if (colon != std::string::npos) return line.substr(line.find_first_not_of(' ', colon + 1));
+        }
+    return "unknown";
+}
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double a = 0, b = 0, c = 0;
+    in >> a >> b >> c;
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(2) << a << " " << b << " " << c;
+    return out.str();
+}
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+            return std::strtol(line.c_str() + n + 1, nullptr, 10);
+    return -1;
+}
+
+// Resets the peak resident set to the current one; false where the kernel refuses.
+bool ResetPeakRss() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+// The resident set now and its peak since the last reset, in kB. Where the peak cannot be reset,
+// the peak is the largest of the samples taken after every frame.
+class MemoryWatch {
+public:
+    void Start() {
+        malloc_trim(0);
+        resettable_ = ResetPeakRss();
+        base_ = StatusKb("VmRSS");
+        sampledPeak_ = base_;
+    }
+    void Sample() { sampledPeak_ = std::max(sampledPeak_, StatusKb("VmRSS")); }
+    double PeakAboveBaseMb() const {
+        long peak = sampledPeak_;
+        if (resettable_) peak = std::max(peak, StatusKb("VmHWM"));
+        return static_cast<double>(peak - base_) / 1024.0;
+    }
+
+private:
+    bool resettable_ = false;
+    long base_ = 0;
+    long sampledPeak_ = 0;
+};
+
+// User-space instructions retired by this thread, where perf events are permitted.
+class InstructionCounter {
+public:
+    InstructionCounter() {
+        perf_event_attr attr{};
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.size = sizeof(attr);
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+        if (fd_ >= 0) ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
+    }
+    ~InstructionCounter() {
+        if (fd_ >= 0) close(fd_);
+    }
+    InstructionCounter(const InstructionCounter&) = delete;
+    InstructionCounter& operator=(const InstructionCounter&) = delete;
+
+    bool available() const { return fd_ >= 0; }
+    std::uint64_t Read() const {
+        std::uint64_t value = 0;
+        if (fd_ < 0 || read(fd_, &value, sizeof value) != sizeof value) return 0;
+        return value;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// ---- Phases and their figures.
+
+enum class Phase { Title, Load, Running, GatePass, Hit, Goal, Win, Photo, Count };
+constexpr std::array<const char*, static_cast<int>(Phase::Count)> kPhaseNames = {
+    "title", "load", "running", "gate pass", "obstacle hit", "goal", "win", "photo"};
+constexpr std::array<const char*, static_cast<int>(Phase::Count)> kPhaseKeys = {
+    "title", "load", "running", "gate", "hit", "goal", "win", "photo"};
+
+struct Frame {
+    double micros;
+    std::uint64_t instructions;
+    std::uint64_t allocations;
+};
+
+struct PhaseFigures {
+    int frames = 0;
+    double medianUs = 0, p99Us = 0, maxUs = 0;
+    double instructions = -1;  // median per frame; -1 where not counted
+    double allocationsMean = 0;
+    std::uint64_t allocationsMax = 0;
+};
+
+double Percentile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const double rank = q * static_cast<double>(values.size() - 1);
+    const auto lo = static_cast<std::size_t>(std::floor(rank));
+    const std::size_t hi = std::min(lo + 1, values.size() - 1);
+    return values[lo] + (values[hi] - values[lo]) * (rank - static_cast<double>(lo));
+}
+
+PhaseFigures Summarise(const std::vector<Frame>& frames, bool withInstructions) {
+    PhaseFigures f;
+    f.frames = static_cast<int>(frames.size());
+    if (frames.empty()) return f;
+    std::vector<double> times, instructions;
+    double allocations = 0;
+    for (const Frame& fr : frames) {
+        times.push_back(fr.micros);
+        instructions.push_back(static_cast<double>(fr.instructions));
+        allocations += static_cast<double>(fr.allocations);
+        f.allocationsMax = std::max(f.allocationsMax, fr.allocations);
+    }
+    f.medianUs = Percentile(times, 0.5);
+    f.p99Us = Percentile(times, 0.99);
+    f.maxUs = *std::max_element(times.begin(), times.end());
+    if (withInstructions) f.instructions = Percentile(instructions, 0.5);
+    f.allocationsMean = allocations / static_cast<double>(frames.size());
+    return f;
+}
+
+struct DayResult {
+    std::string name;
+    std::array<PhaseFigures, static_cast<int>(Phase::Count)> phases;
+    double peakAboveBaseMb = 0;
+    std::string baseline;
+    std::string renderer;
+};
+
+std::vector<DayResult>& Results() {
+    static std::vector<DayResult> results;
+    return results;
+}
+
+// ---- The bot: decides between frames what a finger does in the next one. Its press or drag
+// is delivered in the frame's input phase, where a real touch arrives, so the work a press
+// sets off (building the stage, the next title) is timed in the frame that handles it.
+
+class DayPlayer {
+public:
+    explicit DayPlayer(engine::World& world) : world_(world) {
+        hook_ = world.AddHook(engine::World::Phase::Input, [this] { Deliver(); });
+    }
+    ~DayPlayer() { world_.RemoveHook(hook_); }
+    DayPlayer(const DayPlayer&) = delete;
+    DayPlayer& operator=(const DayPlayer&) = delete;
+
+    bool finished() const { return finished_; }
+
+    // Looks at the game after a frame: returns the phase that frame belonged to and plans the
+    // next frame's press or drag.
+    Phase Observe() {
+        engine::Scene& scene = world_.scene();
+        const bool pressed = pressed_;
+        pressed_ = false;
+        wait_ -= kFrameDt;
+        if (!win_) win_ = scene.FindObjectOfType<WinUIView>();
+        if (!stage_ && !win_) stage_ = scene.FindObjectOfType<StageView>();
+        if (!title_ && !stage_ && !win_) title_ = scene.FindObjectOfType<TitleScreenView>();
+
+        if (continued_ && title_) finished_ = true;
+        // The first frame starts the game (the title opens); START and continue build the stage
+        // and the next title.
+        if (pressed || ++frames_ == 1) return Phase::Load;
+        if (win_) {
+            PlanWin();
+            return photoTaken_ ? Phase::Photo : Phase::Win;
+        }
+        if (stage_ && stage_->runner) {
+            const RunnerView& runner = *stage_->runner;
+            Phase phase = Phase::Running;
+            if (runner.ReachGoal.Value())
+                phase = Phase::Goal;
+            else if (runner.RecoverTime() > lastRecover_ + 1e-4f)
+                phase = Phase::GatePass;
+            else if (runner.CurSpeed() < lastSpeed_ - 0.5f)
+                phase = Phase::Hit;
+            lastRecover_ = runner.RecoverTime();
+            lastSpeed_ = runner.CurSpeed();
+            if (!runner.ReachGoal.Value()) PlanDrag();
+            return phase;
+        }
+        if (title_) {
+            if (!continued_ && wait_ <= 0 && title_->startBtn()) Press(title_->startBtn(), true);
+            return Phase::Title;
+        }
+        return Phase::Load;
+    }
+
+private:
+    void PlanWin() {
+        if (wait_ > 0) return;
+        if (!photoTaken_ && win_->captureBtn && win_->captureBtn->gameObject().activeInHierarchy()) {
+            photoTaken_ = true;
+            wait_ = kLookAtPhoto;
+            Press(win_->captureBtn, false);
+        } else if (photoTaken_ && win_->contBtn &&
+                   win_->contBtn->gameObject().activeInHierarchy() && win_->heartCount &&
+                   win_->heartCount->text == std::to_string(win_->heartTarget())) {
+            continued_ = true;
+            title_ = nullptr;
+            Press(win_->contBtn, true);
+        }
+    }
+
+    // A slow weave across the whole road, as a finger sweeping left and right.
+    void PlanDrag() {
+        phase_ += kFrameDt;
+        drag_ = 9.0f * std::sin(phase_ * 1.7f) + (phase_ < 0.1f ? 2.0f : 0.0f);
+    }
+
+    // `loads`: the press builds the stage or the next title.
+    void Press(engine::ui::Button* button, bool loads) {
+        button_ = engine::Ref<engine::ui::Button>(button);
+        loads_ = loads;
+        wait_ = std::max(wait_, kPause);
+    }
+
+    void Deliver() {
+        if (button_) {
+            engine::Ref<engine::ui::Button> button = button_;
+            button_ = nullptr;
+            pressed_ = loads_;
+            button->Click();
+            return;
+        }
+        if (drag_ && stage_ && stage_->controllerView) stage_->controllerView->Drag.OnNext(*drag_);
+        drag_.reset();
+    }
+
+    engine::World& world_;
+    engine::World::HookId hook_ = 0;
+    engine::Ref<TitleScreenView> title_;
+    engine::Ref<StageView> stage_;
+    engine::Ref<WinUIView> win_;
+    engine::Ref<engine::ui::Button> button_;
+    std::optional<float> drag_;
+    float wait_ = kPause;
+    float phase_ = 0.0f;
+    float lastRecover_ = 0.0f;
+    float lastSpeed_ = 0.0f;
+    int frames_ = 0;
+    bool loads_ = false;
+    bool pressed_ = false;
+    bool photoTaken_ = false;
+    bool continued_ = false;
+    bool finished_ = false;
+};
+
+// The start scene as the game lays it out.
+void BuildStartScene() {
+    engine::GameObject::Create("Main")->AddComponent<Project::Main>();
+    engine::GameObject::Create("AnalyticsListener")->AddComponent<Project::AnalyticsListener>();
+    EffectManager::Create(nullptr);
+}
+
+void SetStoredDay(int day) {
+    using Store = Project::DataManager<Project::LocalData>;
+    Store::StartRealMode();
+    Store::Data().stage = day;
+    Store::Save();
+}
+
+void ReportCounters(benchmark::State& state, const DayResult& r, bool withInstructions) {
+    for (int i = 0; i < static_cast<int>(Phase::Count); ++i) {
+        const PhaseFigures& f = r.phases[i];
+        if (f.frames == 0) continue;
+        const std::string k = kPhaseKeys[i];
+        state.counters[k + "_frames"] = f.frames;
+        state.counters[k + "_median_us"] = f.medianUs;
+        state.counters[k + "_p99_us"] = f.p99Us;
+        state.counters[k + "_max_us"] = f.maxUs;
+        if (withInstructions) state.counters[k + "_instructions"] = f.instructions;
+        state.counters[k + "_allocs_mean"] = f.allocationsMean;
+        state.counters[k + "_allocs_max"] = static_cast<double>(f.allocationsMax);
+    }
+    state.counters["peak_rss_above_base_mb"] = r.peakAboveBaseMb;
+}
+
+// Plays one day; range(0) is the day, range(1) and range(2) the size (0 x 0: headless).
+void BM_Day(benchmark::State& state) {
+    const int day = static_cast<int>(state.range(0));
+    const glm::ivec2 size{static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
+    const bool rendered = size.x > 0;
+    for (auto _ : state) {
+        DayResult result;
+        MemoryWatch memory;
+        engine::World world;
+        engine::AudioDevice::Configure(engine::AudioOutput::Silent);
+        std::unique_ptr<engine::OffscreenSurface> surface;
+        if (rendered) {
+            std::string why;
+            surface = engine::OffscreenSurface::Create(world, size, &why);
+            if (!surface) {
+                state.SkipWithError(("no offscreen GL context: " + why).c_str());
+                return;
+            }
+            for (int i = 0; i < 3; ++i) world.Step(kFrameDt);
+            surface->renderer().Finish();
+            result.renderer = surface->renderer().description();
+            result.baseline = "a bare GL context of the same size";
+        } else {
+            engine::Screen& s = world.state().Get<engine::Screen>();
+            s.width = 540;
+            s.height = 960;
+            result.renderer = "null";
+            result.baseline = "the process before the start scene";
+        }
+        memory.Start();
+        SetStoredDay(day);
+        BuildStartScene();
+
+        InstructionCounter counter;
+        std::array<std::vector<Frame>, static_cast<int>(Phase::Count)> frames;
+        DayPlayer player(world);
+        using Clock = std::chrono::steady_clock;
+        int n = 0;
+        while (!player.finished() && n++ < kMaxFrames) {
+            const std::uint64_t allocs0 = gAllocations.load(std::memory_order_relaxed);
+            const std::uint64_t instr0 = counter.Read();
+            const auto t0 = Clock::now();
+            world.Step(kFrameDt);
+            if (surface) surface->renderer().Finish();
+            const auto t1 = Clock::now();
+            const std::uint64_t instr1 = counter.Read();
+            const std::uint64_t allocs1 = gAllocations.load(std::memory_order_relaxed);
+            memory.Sample();
+            const Phase phase = player.Observe();
+            frames[static_cast<int>(phase)].push_back(
+                {std::chrono::duration<double, std::micro>(t1 - t0).count(), instr1 - instr0,
+                 allocs1 - allocs0});
+        }
+        if (!player.finished()) {
+            state.SkipWithError("the day did not end within two minutes of game time");
+            return;
+        }
+        for (int i = 0; i < static_cast<int>(Phase::Count); ++i)
+            result.phases[i] = Summarise(frames[i], counter.available());
+        result.peakAboveBaseMb = memory.PeakAboveBaseMb();
+        result.name = (rendered ? std::to_string(size.x) + "x" + std::to_string(size.y)
+                                : std::string("headless")) +
+                      " day " + std::to_string(day);
+        ReportCounters(state, result, counter.available());
+        state.SetLabel(result.renderer);
+        Results().push_back(std::move(result));
+    }
+}
+
+std::string Cell(double v, int precision) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(precision) << v;
+    return out.str();
+}
+
+void WriteTable(std::ostream& out, const std::string& when) {
+    const bool instructions = InstructionCounter().available();
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    out << "Stage benchmark, " << when << "\n"
+        << "host: " << CpuModel() << ", " << std::thread::hardware_concurrency()
+        << " cores, load average " << LoadAverage() << "\n"
+        << "rendered runs: LP_NUM_THREADS=" << (threads ? threads : "?")
+        << "; instructions: main thread, user space"
+        << (instructions ? "" : " (n/a: perf events not permitted)") << "\n";
+    for (const DayResult& r : Results()) {
+        // Headless frames are a few microseconds, rendered ones milliseconds.
+        const bool ms = r.renderer != "null";
+        const double scale = ms ? 1000.0 : 1.0;
+        out << "\n"
+            << r.name << " (" << r.renderer << "; frame times in " << (ms ? "ms" : "us")
+            << "): peak resident " << Cell(r.peakAboveBaseMb, 1) << " MB above " << r.baseline
+            << "\n";
+        out << std::left << std::setw(14) << "phase" << std::right << std::setw(7) << "frames"
+            << std::setw(9) << "median" << std::setw(9) << "p99" << std::setw(9) << "max"
+            << std::setw(13) << "instr/frame" << std::setw(13) << "allocs/frame" << std::setw(11)
+            << "allocs max" << "\n";
+        for (int i = 0; i < static_cast<int>(Phase::Count); ++i) {
+            const PhaseFigures& f = r.phases[i];
+            if (f.frames == 0) continue;
+            out << std::left << std::setw(14) << kPhaseNames[i] << std::right << std::setw(7)
+                << f.frames << std::setw(9) << Cell(f.medianUs / scale, ms ? 2 : 1) << std::setw(9)
+                << Cell(f.p99Us / scale, ms ? 2 : 1) << std::setw(9)
+                << Cell(f.maxUs / scale, ms ? 2 : 1)
+                << std::setw(13) << (f.instructions < 0 ? "n/a" : Cell(f.instructions, 0))
+                << std::setw(13) << Cell(f.allocationsMean, 2) << std::setw(11)
+                << f.allocationsMax << "\n";
+        }
+    }
+}
+
+void Days(benchmark::internal::Benchmark* b) {
+    for (int day : {1, 18, 1000}) b->Args({day, 0, 0});
+    for (int day : {1, 18, 1000}) b->Args({day, 540, 960});
+    for (int day : {1, 18, 1000}) b->Args({day, 1080, 1920});
+    b->ArgNames({"day", "width", "height"})
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+BENCHMARK(BM_Day)->Name("Stage")->Apply(Days);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Before any GL context: a phone-like two-thread software rasteriser, and test mode keeps
+    // saved progress and the analytics log in memory.
+    setenv("LP_NUM_THREADS", "2", 1);
+    setenv("FLEXRUN_TEST", "1", 1);
+    std::string table;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const std::string opt = "--benchmark_out=";
+        if (a.rfind(opt, 0) == 0) {
+            table = a.substr(opt.size());
+            if (table.size() > 5 && table.compare(table.size() - 5, 5, ".json") == 0)
+                table.resize(table.size() - 5);
+            table += ".txt";
+        }
+    }
+    benchmark::AddCustomContext("cpu_model", CpuModel());
+    benchmark::AddCustomContext("cores", std::to_string(std::thread::hardware_concurrency()));
+    benchmark::AddCustomContext("load_average", LoadAverage());
+    benchmark::AddCustomContext("LP_NUM_THREADS", "2");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+    WriteTable(std::cout, when);
+    if (!table.empty()) {
+        std::ofstream out(table);
+        WriteTable(out, when);
+    }
+    return 0;
+}
