@@ -78,6 +78,12 @@ void AudioDevice::Open(AudioOutput wanted, int frequency, int channels) {
     world_ = World::CurrentOrNull();
     if (world_) hook_ = world_->AddHook(World::Phase::Render, [this] { OnFrame(); });
 
+    if (wanted == AudioOutput::Silent) {
+        // No OpenAL device or context at all: nothing is mixed, and sources time their clips
+        // against the frame clock.
+        output_ = AudioOutput::Silent;
+        return;
+    }
     if (wanted == AudioOutput::Default) {
         if (ALCdevice* dev = alcOpenDevice(nullptr)) {
             if (ALCcontext* ctx = alcCreateContext(dev, nullptr)) {

@@ -15,7 +15,8 @@ class AudioSource;
 enum class AudioOutput : std::uint8_t {
     Default,   // the system's output; falls back to Silent (with one warning) when none opens
     Loopback,  // rendered into memory in step with the World's frames (tests, capture)
-    Silent,    // nothing is rendered; sources still play for their clip's length
+    Silent,    // no device is opened and nothing is mixed; sources still play for their
+               // clip's length, timed by the frames (headless runs)
 };
 
 // The current World's OpenAL device and context, opened on first use and closed with the

@@ -265,6 +265,17 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::SystemPause(bool paused) {
+    if (!voice_ && virtualPlaying_) {
+        // A clip timed by the clock stands still while the app is in the background.
+        if (paused && !paused_ && isPlaying()) {
+            systemPaused_ = true;
+            virtualSystemPausedAt_ = device_->clock();
+        } else if (!paused && systemPaused_) {
+            systemPaused_ = false;
+            virtualStart_ += device_->clock() - virtualSystemPausedAt_;
+        }
+        return;
+    }
     if (!voice_ || !device_->Bind()) return;
     if (paused) {
         ALint state = 0;
@@ -302,7 +313,10 @@ float AudioSource::time() const {
         return seconds;
     }
     if (!virtualPlaying_ || !clip_) return 0.0f;
-    const double t = (paused_ ? virtualPausedAt_ : device_->clock()) - virtualStart_;
+    const double now = paused_         ? virtualPausedAt_
+                       : systemPaused_ ? virtualSystemPausedAt_
+                                       : device_->clock();
+    const double t = now - virtualStart_;
     const double len = clip_->length();
     return static_cast<float>(loop_ && len > 0 ? std::fmod(t, len) : std::min(t, len));
 }

@@ -120,6 +120,7 @@ private:
     bool virtualPlaying_ = false;
     double virtualStart_ = 0.0;
     double virtualPausedAt_ = 0.0;
+    double virtualSystemPausedAt_ = 0.0;
 };
 
 }  // namespace engine

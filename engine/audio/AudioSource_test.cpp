@@ -114,7 +114,13 @@ TEST_F(Loopback, StereoPanMovesTheSoundAndTheListenerTurnsIt) {
     EXPECT_GT(Peak(out, 1000, 2000, 0, 2), 2 * Peak(out, 1000, 2000, 1, 2)) << "listener turned";
 }
 
-TEST_F(Loopback, PlaybackStateFollowsTheFramesPauseAndTheBackground) {
+// The loopback device mixes every frame; silent output opens no device and mixes nothing,
+// yet a source plays, pauses and ends on the same frames.
+struct Outputs : Loopback, ::testing::WithParamInterface<AudioOutput> {};
+
+TEST_P(Outputs, PlaybackStateFollowsTheFramesPauseAndTheBackground) {
+    AudioDevice::Configure(GetParam());
+    EXPECT_EQ(AudioDevice::Current().hasContext(), GetParam() == AudioOutput::Loopback);
     auto* ear = GameObject::Create("ear");
     ear->AddComponent<AudioListener>();
     AudioSource* s = Source(Tone(0.1f));
@@ -140,6 +146,9 @@ TEST_F(Loopback, PlaybackStateFollowsTheFramesPauseAndTheBackground) {
     world.Run(2, 0.02f);  // 0.12 s played of a 0.1 s clip
     EXPECT_FALSE(s->isPlaying());
 }
+
+INSTANTIATE_TEST_SUITE_P(LoopbackAndSilent, Outputs,
+                         ::testing::Values(AudioOutput::Loopback, AudioOutput::Silent));
 
 TEST_F(Loopback, PlayOnStartAndAClipSharedAcrossWorlds) {
     auto clip = Tone(0.05f);
