@@ -127,8 +127,9 @@ void RunnerView::PassGate(MuscleGroup muscleGroup, std::int32_t value,
     SetActive(carpet, isCarpet);
     for (const auto& bell : dumbBells) SetActive(bell, isDumbBell);
 
-    auto tint = engine::Assets::Load<engine::Texture2D>(std::string(kTintFolder) +
-                                                        MuscleGroupName(muscleGroup));
+    if (!tintsLoaded) LoadTints();
+    const auto group = static_cast<std::size_t>(muscleGroup);
+    const std::shared_ptr<engine::Texture2D> tint = group < tints.size() ? tints[group] : nullptr;
     if (!tint || value <= 0) return;
     ForEachMaterial([&](engine::Material& m) { m.SetTexture(kTintTexture, tint); });
     if (muscleHighlightCR) {
@@ -136,6 +137,13 @@ void RunnerView::PassGate(MuscleGroup muscleGroup, std::int32_t value,
         StopFlickering();
     }
     muscleHighlightCR = StartCoroutine(MuscleHighLight());
+}
+
+void RunnerView::LoadTints() {
+    for (std::size_t group = 0; group < tints.size(); ++group)
+        tints[group] = engine::Assets::Load<engine::Texture2D>(
+            std::string(kTintFolder) + MuscleGroupName(static_cast<MuscleGroup>(group)));
+    tintsLoaded = true;
 }
 
 void RunnerView::Hurt() {

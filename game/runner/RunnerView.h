@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace engine {
 class GameObject;
 class ParticleSystem;
 class Renderer;
+class Texture2D;
 }  // namespace engine
 
 class RunnerGauge;
@@ -91,6 +94,10 @@ public:
     // Sets "_TintPercent" of every body material to 0.
     void StopHighLight();
 
+    // Loads the tint texture of every muscle group now, so that no gate pass decodes one
+    // during play. The stage calls it when it is built; a gate pass loads them otherwise.
+    void LoadTints();
+
     // Seconds left of the current gate pose.
     float RecoverTime() const { return recoverTime; }
     bool IsFlickering() const { return static_cast<bool>(flickCR); }
@@ -107,6 +114,10 @@ private:
     engine::Ref<RunnerStats> stats;
     engine::RoutineHandle muscleHighlightCR;
     engine::RoutineHandle flickCR;
+    // The tint texture of each muscle group (by its number; nullptr where there is none), filled
+    // by LoadTints.
+    std::array<std::shared_ptr<engine::Texture2D>, 6> tints;
+    bool tintsLoaded = false;
     engine::Color initialCol = engine::Color::white();
     float recoverTime = 0.0f;
 };

@@ -62,6 +62,9 @@ void StageView::SetContext(const StageContext& context) {
     cameraView = Own(CameraView::Create(nullptr));
     courseView = Own(CourseView::Create(&gameObject()));
     runner = Own(Runner::RunnerView::CreateAt(StoredStage(), &gameObject()));
+    // Gate passes during play decode no texture and copy no effect template.
+    runner->LoadTints();
+    if (EffectManager* effects = EffectManager::Instance()) effects->PrewarmPuffClouds(4);
     controllerView = Own(ControllerView::Create());
     obstacleGeneratorView = Own(Course::ObstacleGeneratorView::Create(&courseView->gameObject()));
 

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "core/helper/Attributes.h"
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "core/helper/Attributes.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class GameObject;
@@ -14,6 +16,11 @@ class ParticleSystem;
 
 // Spawns the game's particle effects at a position. One lives for the whole app: the start
 // scene carries it, and the newest one replaces any earlier one (see Awake).
+//
+// Effects come from a pool, so that a gate pass copies no template during play: a copy whose
+// template removes it when it ends is made to go inactive instead, and the next request for
+// that template plays it again where asked. A copy that was moved under another object (the
+// win's confetti under the stage) leaves the pool and ends with its new owner.
 class EffectManager final : public engine::Component {
 public:
     static constexpr const char* kPath = "Prefabs/Effects/EffectManager";
@@ -41,11 +48,28 @@ public:
     engine::ParticleSystem* CreateDirtyCloud(const glm::vec3& position);
     engine::ParticleSystem* CreatePuffCloud(const glm::vec3& position);
 
+    // Makes `count` idle copies of the puff cloud ahead of play (the stage calls it when it is
+    // built), so that the first gate passes find them ready.
+    void PrewarmPuffClouds(int count);
+
     // Destroys the object of an earlier live manager at once, registers this one and keeps its
     // object through scene changes.
     void Awake() override;
+    // Removes the idle pooled copies with the manager.
+    void OnDestroy() override;
 
 private:
+    // The copies made of one template; the inactive ones at the top level are free. `recycled`
+    // are their systems whose template removed them at the end and that go inactive instead.
+    struct Pool {
+        std::vector<engine::Ref<engine::ParticleSystem>> copies;
+        std::vector<engine::Ref<engine::ParticleSystem>> recycled;
+    };
+
     engine::ParticleSystem* Spawn(const std::shared_ptr<engine::ParticleSystem>& effect,
-                                  const char* field, const glm::vec3& position);
+                                  Pool& pool, const char* field, const glm::vec3& position);
+    // A new copy of `effect` at the top level, added to `pool`; inactive when `idle`.
+    engine::ParticleSystem* AddCopy(const engine::ParticleSystem& effect, Pool& pool, bool idle);
+
+    Pool coinPool, confettiPool, dirtyPool, puffPool;
 };

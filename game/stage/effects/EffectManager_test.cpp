@@ -34,8 +34,48 @@ TEST(EffectManager, EachEffectPlaysAtItsPositionAtTheTopLevelAndRemovesItself) {
         // Particles are born where the effect stands, not at the origin.
         EXPECT_LT(glm::distance(effect->particles()[0].position, at), 3.0f) << c.name;
         world.Run(200, 0.05f);
-        EXPECT_FALSE(effect) << c.name << " is still there after 10 s";
+        EXPECT_FALSE(effect && effect->gameObject().activeInHierarchy())
+            << c.name << " is still playing after 10 s";
     }
+}
+
+TEST(EffectManager, EndedEffectsArePlayedAgainFromThePool) {
+    engine::World world;
+    EffectManager* manager = EffectManager::Create(nullptr);
+    manager->PrewarmPuffClouds(2);
+    const auto puffs = [&] {
+        return world.scene().FindObjectsOfType<engine::ParticleSystem>(true).size();
+    };
+    const std::size_t prewarmed = puffs();
+    world.Step(0.05f);
+    // Idle copies wait unseen and make nothing.
+    for (auto* ps : world.scene().FindObjectsOfType<engine::ParticleSystem>(true))
+        EXPECT_EQ(ps->particleCount(), 0);
+
+    engine::Ref<engine::ParticleSystem> a(manager->CreatePuffCloud({0, 1, 0}));
+    engine::Ref<engine::ParticleSystem> b(manager->CreatePuffCloud({4, 1, 0}));
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(puffs(), prewarmed) << "the prewarmed copies are used first";
+    world.Step(0.05f);
+    EXPECT_GT(a->particleCount(), 0);
+    EXPECT_LT(glm::distance(b->particles()[0].position, glm::vec3(4, 1, 0)), 3.0f);
+
+    world.Run(40, 0.05f);  // 2 s: both puffs are over
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->gameObject().activeSelf());
+    engine::Ref<engine::ParticleSystem> again(manager->CreatePuffCloud({0, 1, 30}));
+    EXPECT_TRUE(again.get() == a.get() || again.get() == b.get());
+    EXPECT_EQ(again->transform().position(), glm::vec3(0, 1, 30));
+    world.Step(0.05f);
+    EXPECT_LT(glm::distance(again->particles()[0].position, glm::vec3(0, 1, 30)), 3.0f);
+
+    // A copy moved under another object belongs to it and is never handed out again.
+    auto* owner = engine::GameObject::Create("Stage");
+    again->gameObject().SetParent(owner, true);
+    world.Run(40, 0.05f);
+    engine::Ref<engine::ParticleSystem> next(manager->CreatePuffCloud({0, 0, 0}));
+    EXPECT_NE(next.get(), again.get());
+    EXPECT_EQ(next->gameObject().parent(), nullptr);
 }
 
 TEST(EffectManager, NewestManagerReplacesTheLiveOneAndSurvivesSceneChanges) {
