@@ -319,9 +319,14 @@ public:
         const bool pressed = pressed_;
         pressed_ = false;
         wait_ -= kFrameDt;
-        if (!win_) win_ = scene.FindObjectOfType<WinUIView>();
-        if (!stage_ && !win_) stage_ = scene.FindObjectOfType<StageView>();
-        if (!title_ && !stage_ && !win_) title_ = scene.FindObjectOfType<TitleScreenView>();
+        // Scene searches only where a screen can have appeared, so that the bot's looking does
+        // not slow the run: the stage after START, the win screen at the goal, the title at the
+        // start and after continue.
+        const bool atGoal = stage_ && stage_->runner && stage_->runner->ReachGoal.Value();
+        if (!win_ && (atGoal || (started_ && !stage_))) win_ = scene.FindObjectOfType<WinUIView>();
+        if (!stage_ && started_ && !win_) stage_ = scene.FindObjectOfType<StageView>();
+        if (!title_ && (!started_ || continued_))
+            title_ = scene.FindObjectOfType<TitleScreenView>();
 
         if (continued_ && title_) finished_ = true;
         // The first frame starts the game (the title opens); START and continue build the stage
@@ -346,7 +351,10 @@ public:
             return phase;
         }
         if (title_) {
-            if (!continued_ && wait_ <= 0 && title_->startBtn()) Press(title_->startBtn(), true);
+            if (!started_ && wait_ <= 0 && title_->startBtn()) {
+                started_ = true;
+                Press(title_->startBtn(), true);
+            }
             return Phase::Title;
         }
         return Phase::Load;
@@ -407,6 +415,7 @@ private:
     int frames_ = 0;
     bool loads_ = false;
     bool pressed_ = false;
+    bool started_ = false;
     bool photoTaken_ = false;
     bool continued_ = false;
     bool finished_ = false;
