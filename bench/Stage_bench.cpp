@@ -7,9 +7,11 @@
 // Every frame is timed on its own (World::Step, and for rendered runs until the GL has
 // finished) and filed under the phase the game was in: title, load (a frame in which a press
 // builds the stage or the next title), running, gate pass, obstacle hit, goal, win, photo.
-// Per phase the table gives the median, p99 and maximum frame time, the median of the main
-// thread's user-space instructions per frame (perf_event_open; "n/a" where not permitted) and
-// the C++ allocations per frame (the counting operator new below). Memory is the peak resident
+// Per phase the table gives the median, p99 and maximum frame time, the largest main-thread CPU
+// time of a frame (which tells a frame that waited for a busy machine from one that worked), the
+// median of the main thread's user-space instructions per frame (perf_event_open; "n/a" where
+// not permitted) and the C++ allocations per frame (the counting operator new below), their
+// mean and their maximum. Memory is the peak resident
 // set during the day above the process with a bare GL context of the same size (headless: above
 // the process before the start scene was built).
 //
@@ -20,6 +22,7 @@
 #include <malloc.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -203,6 +206,12 @@ private:
     long sampledPeak_ = 0;
 };
 
+double ThreadCpuMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
 // User-space instructions retired by this thread, where perf events are permitted.
 class InstructionCounter {
 public:
@@ -243,6 +252,7 @@ constexpr std::array<const char*, static_cast<int>(Phase::Count)> kPhaseKeys = {
 
 struct Frame {
     double micros;
+    double cpuMicros;  // the main thread's CPU time: without the time it waited to be scheduled
     std::uint64_t instructions;
     std::uint64_t allocations;
 };
@@ -250,6 +260,7 @@ struct Frame {
 struct PhaseFigures {
     int frames = 0;
     double medianUs = 0, p99Us = 0, maxUs = 0;
+    double cpuMaxUs = 0;
     double instructions = -1;  // median per frame; -1 where not counted
     double allocationsMean = 0;
     std::uint64_t allocationsMax = 0;
@@ -275,6 +286,7 @@ PhaseFigures Summarise(const std::vector<Frame>& frames, bool withInstructions) 
         instructions.push_back(static_cast<double>(fr.instructions));
         allocations += static_cast<double>(fr.allocations);
         f.allocationsMax = std::max(f.allocationsMax, fr.allocations);
+        f.cpuMaxUs = std::max(f.cpuMaxUs, fr.cpuMicros);
     }
     f.medianUs = Percentile(times, 0.5);
     f.p99Us = Percentile(times, 0.99);
@@ -444,6 +456,7 @@ void ReportCounters(benchmark::State& state, const DayResult& r, bool withInstru
         state.counters[k + "_median_us"] = f.medianUs;
         state.counters[k + "_p99_us"] = f.p99Us;
         state.counters[k + "_max_us"] = f.maxUs;
+        state.counters[k + "_cpu_max_us"] = f.cpuMaxUs;
         if (withInstructions) state.counters[k + "_instructions"] = f.instructions;
         state.counters[k + "_allocs_mean"] = f.allocationsMean;
         state.counters[k + "_allocs_max"] = static_cast<double>(f.allocationsMax);
@@ -492,17 +505,19 @@ void BM_Day(benchmark::State& state) {
         while (!player.finished() && n++ < kMaxFrames) {
             const std::uint64_t allocs0 = gAllocations.load(std::memory_order_relaxed);
             const std::uint64_t instr0 = counter.Read();
+            const double cpu0 = ThreadCpuMicros();
             const auto t0 = Clock::now();
             world.Step(kFrameDt);
             if (surface) surface->renderer().Finish();
             const auto t1 = Clock::now();
+            const double cpu1 = ThreadCpuMicros();
             const std::uint64_t instr1 = counter.Read();
             const std::uint64_t allocs1 = gAllocations.load(std::memory_order_relaxed);
             memory.Sample();
             const Phase phase = player.Observe();
             frames[static_cast<int>(phase)].push_back(
-                {std::chrono::duration<double, std::micro>(t1 - t0).count(), instr1 - instr0,
-                 allocs1 - allocs0});
+                {std::chrono::duration<double, std::micro>(t1 - t0).count(), cpu1 - cpu0,
+                 instr1 - instr0, allocs1 - allocs0});
         }
         if (!player.finished()) {
             state.SkipWithError("the day did not end within two minutes of game time");
@@ -544,7 +559,7 @@ void WriteTable(std::ostream& out, const std::string& when) {
             << "): peak resident " << Cell(r.peakAboveBaseMb, 1) << " MB above " << r.baseline
             << "\n";
         out << std::left << std::setw(14) << "phase" << std::right << std::setw(7) << "frames"
-            << std::setw(9) << "median" << std::setw(9) << "p99" << std::setw(9) << "max"
+            << std::setw(9) << "median" << std::setw(9) << "p99" << std::setw(9) << "max" << std::setw(9) << "cpu max"
             << std::setw(13) << "instr/frame" << std::setw(13) << "allocs/frame" << std::setw(11)
             << "allocs max" << "\n";
         for (int i = 0; i < static_cast<int>(Phase::Count); ++i) {
@@ -553,7 +568,8 @@ void WriteTable(std::ostream& out, const std::string& when) {
             out << std::left << std::setw(14) << kPhaseNames[i] << std::right << std::setw(7)
                 << f.frames << std::setw(9) << Cell(f.medianUs / scale, ms ? 2 : 1) << std::setw(9)
                 << Cell(f.p99Us / scale, ms ? 2 : 1) << std::setw(9)
-                << Cell(f.maxUs / scale, ms ? 2 : 1)
+                << Cell(f.maxUs / scale, ms ? 2 : 1) << std::setw(9)
+                << Cell(f.cpuMaxUs / scale, ms ? 2 : 1)
                 << std::setw(13) << (f.instructions < 0 ? "n/a" : Cell(f.instructions, 0))
                 << std::setw(13) << Cell(f.allocationsMean, 2) << std::setw(11)
                 << f.allocationsMax << "\n";
