@@ -281,3 +281,17 @@ TEST(RunnerView, BodyShapeFollowsTheMusclesEveryFixedStep) {
     s.world.Run(1000, kFrame);
     EXPECT_NEAR(body->GetBlendShapeWeight(arm), 100.0f, 1.0f);
 }
+
+TEST(RunnerView, TintsLoadedBeforePlayNeedNoAssetStoreAtTheGate) {
+    Stage s;
+    s.runner->LoadTints();
+    const auto armTint =
+        engine::Assets::Load<engine::Texture2D>("Prefabs/Game/Gates/MuscleTint/Arm");
+    ASSERT_TRUE(armTint);
+    // From here on the store finds nothing: the gate pass must use what was loaded.
+    engine::Assets::SetRoots({"/nonexistent-flexrun-assets"});
+    s.runner->StartRun();
+    s.runner->PassGate(Gate{});
+    EXPECT_EQ(s.skin().GetTexture(RunnerView::kTintTexture), armTint);
+    EXPECT_TRUE(s.runner->IsHighlighting());
+}
