@@ -541,12 +541,13 @@ std::string Cell(double v, int precision) {
     return out.str();
 }
 
-void WriteTable(std::ostream& out, const std::string& when) {
+void WriteTable(std::ostream& out, const std::string& when, const std::string& loadAtStart) {
     const bool instructions = InstructionCounter().available();
     const char* threads = std::getenv("LP_NUM_THREADS");
     out << "Stage benchmark, " << when << "\n"
         << "host: " << CpuModel() << ", " << std::thread::hardware_concurrency()
-        << " cores, load average " << LoadAverage() << "\n"
+        << " cores, load average " << loadAtStart << " at the start, " << LoadAverage()
+        << " at the end\n"
         << "rendered runs: LP_NUM_THREADS=" << (threads ? threads : "?")
         << "; instructions: main thread, user space"
         << (instructions ? "" : " (n/a: perf events not permitted)") << "\n";
@@ -609,7 +610,8 @@ int main(int argc, char** argv) {
     }
     benchmark::AddCustomContext("cpu_model", CpuModel());
     benchmark::AddCustomContext("cores", std::to_string(std::thread::hardware_concurrency()));
-    benchmark::AddCustomContext("load_average", LoadAverage());
+    const std::string loadAtStart = LoadAverage();
+    benchmark::AddCustomContext("load_average", loadAtStart);
     benchmark::AddCustomContext("LP_NUM_THREADS", "2");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -619,10 +621,10 @@ int main(int argc, char** argv) {
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
-    WriteTable(std::cout, when);
+    WriteTable(std::cout, when, loadAtStart);
     if (!table.empty()) {
         std::ofstream out(table);
-        WriteTable(out, when);
+        WriteTable(out, when, loadAtStart);
     }
     return 0;
 }
