@@ -150,7 +150,8 @@ std::string CpuModel() {
     while (std::getline(in, line))
         if (line.rfind("model name", 0) == 0) {
             const auto colon = line.find(':');
-            if (colon != std::string::npos) return line.substr(line.find_first_not_of(' ', colon + 1));
+            if (colon != std::string::npos)
+                return line.substr(line.find_first_not_of(' ', colon + 1));
         }
     return "unknown";
 }
@@ -309,6 +310,17 @@ std::vector<DayResult>& Results() {
     return results;
 }
 
+// Resident memory after each of several days played one after another in one process.
+struct DaysInARow {
+    int firstDay = 0;
+    std::vector<double> residentMb;
+};
+
+std::vector<DaysInARow>& RowResults() {
+    static std::vector<DaysInARow> results;
+    return results;
+}
+
 // ---- The bot: decides between frames what a finger does in the next one. Its press or drag
 // is delivered in the frame's input phase, where a real touch arrives, so the work a press
 // sets off (building the stage, the next title) is timed in the frame that handles it.
@@ -375,7 +387,8 @@ public:
 private:
     void PlanWin() {
         if (wait_ > 0) return;
-        if (!photoTaken_ && win_->captureBtn && win_->captureBtn->gameObject().activeInHierarchy()) {
+        if (!photoTaken_ && win_->captureBtn &&
+            win_->captureBtn->gameObject().activeInHierarchy()) {
             photoTaken_ = true;
             wait_ = kLookAtPhoto;
             Press(win_->captureBtn, false);
@@ -535,6 +548,46 @@ void BM_Day(benchmark::State& state) {
     }
 }
 
+// Ten headless days in a row in one World, from day 1: whatever a day leaves behind (pooled
+// effects, cached assets, saved records) must not grow from one day to the next.
+void BM_TenDays(benchmark::State& state) {
+    constexpr int kDays = 10;
+    for (auto _ : state) {
+        engine::World world;
+        engine::AudioDevice::Configure(engine::AudioOutput::Silent);
+        engine::Screen& screen = world.state().Get<engine::Screen>();
+        screen.width = 540;
+        screen.height = 960;
+        SetStoredDay(1);
+        BuildStartScene();
+        DaysInARow row{1, {}};
+        int frames = 0;
+        for (int day = 0; day < kDays; ++day) {
+            DayPlayer player(world);
+            int n = 0;
+            while (!player.finished() && n++ < kMaxFrames) {
+                ++frames;
+                world.Step(kFrameDt);
+                player.Observe();
+            }
+            if (!player.finished()) {
+                state.SkipWithError("a day did not end within two minutes of game time");
+                return;
+            }
+            malloc_trim(0);
+            row.residentMb.push_back(static_cast<double>(StatusKb("VmRSS")) / 1024.0);
+        }
+        state.counters["frames"] = frames;
+        state.counters["stored_day"] = Project::DataManager<Project::LocalData>::Data().stage;
+        state.counters["resident_day1_mb"] = row.residentMb.front();
+        state.counters["resident_day10_mb"] = row.residentMb.back();
+        state.counters["growth_day2_to_day10_mb"] = row.residentMb.back() - row.residentMb[1];
+        RowResults().push_back(std::move(row));
+    }
+}
+
+BENCHMARK(BM_TenDays)->Name("StageTenDays")->Iterations(1)->Unit(benchmark::kMillisecond);
+
 std::string Cell(double v, int precision) {
     std::ostringstream out;
     out << std::fixed << std::setprecision(precision) << v;
@@ -560,9 +613,10 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
             << "): peak resident " << Cell(r.peakAboveBaseMb, 1) << " MB above " << r.baseline
             << "\n";
         out << std::left << std::setw(14) << "phase" << std::right << std::setw(7) << "frames"
-            << std::setw(9) << "median" << std::setw(9) << "p99" << std::setw(9) << "max" << std::setw(9) << "cpu max"
-            << std::setw(13) << "instr/frame" << std::setw(13) << "allocs/frame" << std::setw(11)
-            << "allocs max" << "\n";
+            << std::setw(9) << "median" << std::setw(9) << "p99" << std::setw(9) << "max"
+            << std::setw(9) << "cpu max" << std::setw(13) << "instr/frame" << std::setw(13)
+            << "allocs/frame" << std::setw(11) << "allocs max"
+            << "\n";
         for (int i = 0; i < static_cast<int>(Phase::Count); ++i) {
             const PhaseFigures& f = r.phases[i];
             if (f.frames == 0) continue;
@@ -570,11 +624,16 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
                 << f.frames << std::setw(9) << Cell(f.medianUs / scale, ms ? 2 : 1) << std::setw(9)
                 << Cell(f.p99Us / scale, ms ? 2 : 1) << std::setw(9)
                 << Cell(f.maxUs / scale, ms ? 2 : 1) << std::setw(9)
-                << Cell(f.cpuMaxUs / scale, ms ? 2 : 1)
-                << std::setw(13) << (f.instructions < 0 ? "n/a" : Cell(f.instructions, 0))
-                << std::setw(13) << Cell(f.allocationsMean, 2) << std::setw(11)
-                << f.allocationsMax << "\n";
+                << Cell(f.cpuMaxUs / scale, ms ? 2 : 1) << std::setw(13)
+                << (f.instructions < 0 ? "n/a" : Cell(f.instructions, 0)) << std::setw(13)
+                << Cell(f.allocationsMean, 2) << std::setw(11) << f.allocationsMax << "\n";
         }
+    }
+    for (const DaysInARow& row : RowResults()) {
+        out << "\nheadless, " << row.residentMb.size() << " days in a row from day " << row.firstDay
+            << ": resident MB after each day:";
+        for (double mb : row.residentMb) out << " " << Cell(mb, 1);
+        out << "\n";
     }
 }
 

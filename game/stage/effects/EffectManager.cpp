@@ -116,9 +116,8 @@ engine::ParticleSystem* EffectManager::Spawn(const std::shared_ptr<engine::Parti
     if (!effect)
         throw std::logic_error(std::string("EffectManager on ") + gameObject().Path() + ": " +
                                field + " is not set");
-    std::erase_if(pool.copies, [](const auto& copy) {
-        return !copy || copy->gameObject().parent() != nullptr;
-    });
+    std::erase_if(pool.copies,
+                  [](const auto& copy) { return !copy || copy->gameObject().parent() != nullptr; });
     std::erase_if(pool.recycled, [](const auto& ps) { return !ps; });
     for (const auto& copy : pool.copies) {
         engine::GameObject& object = copy->gameObject();

@@ -66,8 +66,8 @@ private:
         std::vector<engine::Ref<engine::ParticleSystem>> recycled;
     };
 
-    engine::ParticleSystem* Spawn(const std::shared_ptr<engine::ParticleSystem>& effect,
-                                  Pool& pool, const char* field, const glm::vec3& position);
+    engine::ParticleSystem* Spawn(const std::shared_ptr<engine::ParticleSystem>& effect, Pool& pool,
+                                  const char* field, const glm::vec3& position);
     // A new copy of `effect` at the top level, added to `pool`; inactive when `idle`.
     engine::ParticleSystem* AddCopy(const engine::ParticleSystem& effect, Pool& pool, bool idle);
 
