@@ -81,10 +81,14 @@ TEST(EffectManager, EndedEffectsArePlayedAgainFromThePool) {
 TEST(EffectManager, NewestManagerReplacesTheLiveOneAndSurvivesSceneChanges) {
     engine::World world;
     engine::Ref<EffectManager> first(EffectManager::Create(nullptr));
+    first->PrewarmPuffClouds(3);
     engine::Ref<EffectManager> second(EffectManager::Create(nullptr));
     EXPECT_FALSE(first);
     ASSERT_TRUE(second);
     EXPECT_EQ(EffectManager::Instance(), second.get());
+    world.Step(0.02f);
+    EXPECT_TRUE(world.scene().FindObjectsOfType<engine::ParticleSystem>(true).empty())
+        << "the replaced manager's idle copies went with it";
     world.LoadScene("empty");
     world.Step(0.02f);
     EXPECT_TRUE(second);
