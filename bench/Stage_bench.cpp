@@ -184,8 +184,8 @@ bool ResetPeakRss() {
     return static_cast<bool>(out);
 }
 
-// The resident set now and its peak since the last reset, in kB. Where the peak cannot be reset,
-// the peak is the largest of the samples taken after every frame.
+// The peak resident set since Start above the resident set at Start. Where the kernel's peak
+// cannot be reset, the peak is the largest of the samples taken after every frame.
 class MemoryWatch {
 public:
     void Start() {
@@ -453,6 +453,14 @@ void BuildStartScene() {
     EffectManager::Create(nullptr);
 }
 
+// Headless runs have no surface: the screen the UI lays out for is a phone's, as the game's own
+// headless runs do.
+void UsePhoneScreen(engine::World& world) {
+    engine::Screen& screen = world.state().Get<engine::Screen>();
+    screen.width = 540;
+    screen.height = 960;
+}
+
 void SetStoredDay(int day) {
     using Store = Project::DataManager<Project::LocalData>;
     Store::StartRealMode();
@@ -500,9 +508,7 @@ void BM_Day(benchmark::State& state) {
             result.renderer = surface->renderer().description();
             result.baseline = "a bare GL context of the same size";
         } else {
-            engine::Screen& s = world.state().Get<engine::Screen>();
-            s.width = 540;
-            s.height = 960;
+            UsePhoneScreen(world);
             result.renderer = "null";
             result.baseline = "the process before the start scene";
         }
@@ -555,9 +561,7 @@ void BM_TenDays(benchmark::State& state) {
     for (auto _ : state) {
         engine::World world;
         engine::AudioDevice::Configure(engine::AudioOutput::Silent);
-        engine::Screen& screen = world.state().Get<engine::Screen>();
-        screen.width = 540;
-        screen.height = 960;
+        UsePhoneScreen(world);
         SetStoredDay(1);
         BuildStartScene();
         DaysInARow row{1, {}};
