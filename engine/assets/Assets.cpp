@@ -6,12 +6,13 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Prefab.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/ProcessState.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
 
-AssetStore::AssetStore() : roots{FLEXRUN_BUILD_ASSETS_DIR, FLEXRUN_SOURCE_ASSETS_DIR} {}
+AssetStore::AssetStore() : roots{Platform::AssetRoots()} {}
 
 AssetStore& AssetStore::Current() {
     return ProcessState::Current().Get<AssetStore>();

@@ -46,9 +46,9 @@ public:
     template <class T>
     static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder);
 
-    // The roots searched, first match wins. Default: FLEXRUN_BUILD_ASSETS_DIR, then
-    // FLEXRUN_SOURCE_ASSETS_DIR. Setting them clears the cache (tests point the store at their
-    // own fixture folders).
+    // The roots searched, first match wins. Default: Platform::AssetRoots() (on desktops
+    // FLEXRUN_BUILD_ASSETS_DIR, then FLEXRUN_SOURCE_ASSETS_DIR). Setting them clears the cache
+    // (tests point the store at their own fixture folders).
     static void SetRoots(std::vector<std::filesystem::path> roots);
     static const std::vector<std::filesystem::path>& Roots();
     static void ClearCache();

@@ -37,6 +37,14 @@ void SetForTesting(PlatformKind kind) {
     ProcessState::Current().Get<PlatformState>().forced = kind;
 }
 
+std::vector<std::filesystem::path> AssetRoots() {
+#if defined(__EMSCRIPTEN__)
+    return {"/assets/generated", "/assets/authored"};
+#else
+    return {FLEXRUN_BUILD_ASSETS_DIR, FLEXRUN_SOURCE_ASSETS_DIR};
+#endif
+}
+
 std::string_view Name(PlatformKind kind) {
     switch (kind) {
         case PlatformKind::Linux:

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +19,10 @@ std::string_view Name(PlatformKind kind);
 // (CTest sets it). Test runs keep unset saves in memory and render sound into a loopback device.
 // Read here only, so that every part agrees on it.
 bool TestRun();
+// Where this build finds its assets, searched in order (first match wins): on desktops the
+// build's generated assets, then the authored ones in the source tree; in the browser build the
+// two packed folders of the page's file system.
+std::vector<std::filesystem::path> AssetRoots();
 }  // namespace Platform
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include FT_OUTLINE_H
 #include FT_STROKER_H
 
+#include "engine/platform/Platform.h"
 #include "engine/platform/ProcessState.h"
 
 namespace engine {
@@ -320,7 +321,7 @@ std::shared_ptr<Font> Font::Default() {
     auto& slot = ProcessState::Current().Get<DefaultFontSlot>();
     if (!slot.font) {
         std::filesystem::path file =
-            std::filesystem::path(FLEXRUN_BUILD_ASSETS_DIR) / "Fonts/DejaVuSans.ttf";
+            Platform::AssetRoots().front() / "Fonts/DejaVuSans.ttf";
         if (!std::filesystem::exists(file))
             file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         slot.font = FromFile(file);
