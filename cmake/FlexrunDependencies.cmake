@@ -1,4 +1,8 @@
 # The third-party libraries, all from Debian 12 packages (the ./run script installs them).
+if(EMSCRIPTEN)
+    include("${PROJECT_SOURCE_DIR}/web/cmake/WebDependencies.cmake")
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json 3 CONFIG REQUIRED)
