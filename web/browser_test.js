@@ -12,7 +12,7 @@
 
 const fs = require("fs");
 const path = require("path");
-const { chromium } = require("playwright-core");
+const { launchChromium } = require("./chromium");
 const { serve } = require("./serve");
 
 const VIEWPORT = { width: 390, height: 844 };
@@ -22,21 +22,6 @@ const ANALYTICS_LOG = "/home/web_user/.local/share/flexrun/analytics.jsonl";
 function fail(message) {
     console.error(`browser test: FAILED: ${message}`);
     process.exit(1);
-}
-
-function findOnPath(names) {
-    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-        for (const name of names) {
-            const file = path.join(dir, name);
-            try {
-                fs.accessSync(file, fs.constants.X_OK);
-                return file;
-            } catch (e) {
-                // not here
-            }
-        }
-    }
-    return null;
 }
 
 // How much a PNG picture varies: the number of distinct colours (16 levels per channel) and
@@ -108,20 +93,13 @@ async function main() {
     const [siteDir, screenshotFile] = process.argv.slice(2);
     if (!siteDir || !fs.existsSync(path.join(siteDir, "index.html")))
         fail(`no built page in '${siteDir}' (./run web --build makes it)`);
-    const executablePath = findOnPath(["chromium", "chromium-browser"]);
-    if (!executablePath) fail("no Chromium on PATH (Debian's package: chromium)");
     const server = await serve(siteDir);
     const url = `http://127.0.0.1:${server.address().port}/`;
-    const args = ["--headless=new", "--use-gl=angle", "--use-angle=swiftshader",
-                  "--enable-unsafe-swiftshader", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync", "--no-first-run"];
-    // Chromium's sandbox cannot run as root; anyone else keeps it.
-    if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
     let browser;
     try {
-        browser = await chromium.launch({ executablePath, args, timeout: 60000 });
+        browser = await launchChromium();
     } catch (e) {
-        fail(`Chromium (${executablePath}) does not start: ${e.message.split("\n")[0]}`);
+        fail(e.message);
     }
     const context = await browser.newContext({
         viewport: VIEWPORT, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
@@ -174,6 +152,9 @@ async function main() {
         .split("\n").filter((l) => /"status":"Start"/.test(l)), ANALYTICS_LOG);
     const startedDay = JSON.parse(started[started.length - 1]).progression;
     if (startedDay !== "3") fail(`after the reload the stage started is day ${startedDay}, not 3`);
+    // The tap also started the sound, which the browser holds back until the page is touched.
+    await waitFor(page, "the audio output running after the first touch",
+                  () => flexrun.audio === "running", null, 10000);
     const middle = { x: VIEWPORT.width / 2, y: VIEWPORT.height * 0.7 };
     await touchDrag(page, middle, { x: middle.x + 120, y: middle.y }, 10);
     await page.waitForTimeout(1500);

@@ -35,11 +35,16 @@ EM_JS(void, flexrun_window_listen, (), {
     const queue = (Module.flexrunEvents = []);
     let finger = null;  // the pointerId of the touch or pen that steers
     let mouse = false;
+    // The state of the game's audio output is shown on the page (window.flexrun.audio).
+    const page = (globalThis.flexrun = globalThis.flexrun || {});
     const audioOn = () => {
         if (typeof AL === "undefined" || !AL.contexts) return;
         for (const id in AL.contexts) {
             const c = AL.contexts[id];
-            if (c && c.audioCtx && c.audioCtx.state !== "running") c.audioCtx.resume();
+            if (!c || !c.audioCtx) continue;
+            page.audio = c.audioCtx.state;
+            if (c.audioCtx.state !== "running")
+                c.audioCtx.resume().then(() => { page.audio = c.audioCtx.state; }, () => {});
         }
     };
     const at = (e) => {
