@@ -96,15 +96,19 @@ EM_JS(int, flexrun_window_take, (float* out, int max), {
     return n;
 });
 
-// Sizes the canvas's drawing buffer to its laid-out size in device pixels; writes the
-// drawable size, the CSS size and the device pixel ratio.
-EM_JS(void, flexrun_window_fit, (int* size, float* css), {
+// Writes the drawable size, the canvas's CSS size and the device pixel ratio. With `fit`, first
+// sizes the canvas's drawing buffer to its laid-out size in device pixels.
+EM_JS(void, flexrun_window_size, (int fit, int* size, float* css), {
     const canvas = Module["canvas"] || document.getElementById("canvas");
     const ratio = window.devicePixelRatio || 1;
     const w = Math.max(1, canvas.clientWidth), h = Math.max(1, canvas.clientHeight);
-    const pw = Math.max(1, Math.round(w * ratio)), ph = Math.max(1, Math.round(h * ratio));
-    if (canvas.width !== pw) canvas.width = pw;
-    if (canvas.height !== ph) canvas.height = ph;
+    let pw = canvas.width, ph = canvas.height;
+    if (fit) {
+        pw = Math.max(1, Math.round(w * ratio));
+        ph = Math.max(1, Math.round(h * ratio));
+        if (canvas.width !== pw) canvas.width = pw;
+        if (canvas.height !== ph) canvas.height = ph;
+    }
     HEAP32[size >> 2] = pw;
     HEAP32[(size >> 2) + 1] = ph;
     HEAPF32[css >> 2] = w;
@@ -158,7 +162,7 @@ Window::~Window() {
 glm::ivec2 Window::drawableSize() const {
     int size[2] = {1, 1};
     float css[3] = {1, 1, 1};
-    flexrun_window_fit(size, css);
+    flexrun_window_size(0, size, css);
     return {size[0], size[1]};
 }
 
@@ -168,7 +172,7 @@ void Window::SwapBuffers() {}
 void Window::PumpEvents(World& world) {
     int size[2] = {1, 1};
     float css[3] = {1, 1, 1};
-    flexrun_window_fit(size, css);
+    flexrun_window_size(1, size, css);
     const glm::ivec2 drawable(size[0], size[1]);
     // CSS pixels of the canvas (y down) to drawable pixels (y up).
     const glm::vec2 scale(static_cast<float>(drawable.x) / css[0],
