@@ -133,15 +133,18 @@ void CheckRunOptions(RunSettings& s) {
         o.seconds = 3.0f;
 }
 
-// A window needs a display; without one the run would be invisible.
+// A window needs a display; without one the run would be invisible. (In the browser build the
+// page is the display.)
 void CheckDisplay(const engine::RunOptions& o) {
     if (o.headless) return;
+#if !defined(__EMSCRIPTEN__)
     const bool display =
         std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
     if (!display)
         throw std::runtime_error(
             "there is no display to open a window on (DISPLAY is not set); play headless "
             "instead, for example: flexrun --headless --autoplay --days 3");
+#endif
 }
 
 // Sets up the World for the shared options: logging, the data folder, sound.

@@ -3,10 +3,11 @@
 //
 //   node web/browser_test.js SITE_DIR [SCREENSHOT.png]
 //
-// 1. With ?autoplay the bot plays from a fresh storage: the days it reports are 1 and 2, a
+// 1. With ?autoplay&days=1 the bot plays a day from a fresh storage: it reports day 1, a
 //    picture of the stage while the runner runs is not blank, and the progress is stored.
-// 2. A reload (no bot) continues at the next day: a tap on START begins day 3 (the analytics
-//    event of the stage start names it), a touch drag steers, and the stage is drawn.
+// 2. A reload (no bot) continues at the next day: a tap on START begins day 2 (the analytics
+//    event of the stage start names it), the sound starts, a touch drag steers, and the stage
+//    is drawn.
 // Any failure, including a browser that does not start, exits with status 1.
 "use strict";
 
@@ -108,8 +109,8 @@ async function main() {
     page.on("pageerror", (e) => console.error(`page error: ${e.message}`));
     page.on("console", (m) => { if (m.type() === "error") console.error(`page: ${m.text()}`); });
 
-    // 1. The bot plays two days from a fresh storage.
-    await page.goto(`${url}?autoplay`);
+    // 1. The bot plays a day from a fresh storage.
+    await page.goto(`${url}?autoplay&days=1`);
     const renderer = await page.evaluate(() => {
         const gl = document.createElement("canvas").getContext("webgl2");
         return gl ? gl.getParameter(gl.VERSION) : "no WebGL 2";
@@ -118,13 +119,13 @@ async function main() {
     await waitForFrames(page, 30);
     await page.waitForTimeout(6000);  // the bot has pressed START; the runner runs
     await expectDrawn(page, "the stage while the bot plays");
-    await waitFor(page, "two day results from the bot",
-                  () => flexrun.lines.filter((l) => /^Day \d+: points/.test(l)).length >= 2,
-                  null, 2 * DAY_TIMEOUT_MS);
+    await waitFor(page, "the day's result from the bot",
+                  () => flexrun.lines.some((l) => /^Day \d+: points/.test(l)) && flexrun.stopped,
+                  null, DAY_TIMEOUT_MS);
     const results = await page.evaluate(() => flexrun.lines.filter((l) => /^Day \d+: points/.test(l)));
     for (const line of results) console.log(`browser test: ${line}`);
     const days = results.map((l) => Number(/^Day (\d+)/.exec(l)[1]));
-    if (days[0] !== 1 || days[1] !== 2) fail(`the bot reported days ${days.join(", ")}, not 1 and 2`);
+    if (days.length !== 1 || days[0] !== 1) fail(`the bot reported days ${days.join(", ")}, not day 1`);
     // Stored as on desktops: the Base64 of whole AES blocks under the record's type name.
     const stored = await page.evaluate(() => {
         const text = localStorage.getItem("Project.LocalData");
@@ -136,7 +137,7 @@ async function main() {
         fail(`the progress is not stored as an encrypted record (got ${JSON.stringify(stored.text)})`);
     const botStats = await page.evaluate(() => flexrun.stats);
 
-    // 2. A reload continues at day 3, started with a tap and steered with a drag.
+    // 2. A reload continues at day 2, started with a tap and steered with a drag.
     await page.goto(url);
     await waitForFrames(page, 30);
     await page.waitForTimeout(1000);
@@ -151,7 +152,7 @@ async function main() {
     const started = await page.evaluate((file) => Module.FS.readFile(file, { encoding: "utf8" })
         .split("\n").filter((l) => /"status":"Start"/.test(l)), ANALYTICS_LOG);
     const startedDay = JSON.parse(started[started.length - 1]).progression;
-    if (startedDay !== "3") fail(`after the reload the stage started is day ${startedDay}, not 3`);
+    if (startedDay !== "2") fail(`after the reload the stage started is day ${startedDay}, not 2`);
     // The tap also started the sound, which the browser holds back until the page is touched.
     await waitFor(page, "the audio output running after the first touch",
                   () => flexrun.audio === "running", null, 10000);

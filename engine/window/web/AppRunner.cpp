@@ -76,8 +76,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int flexrun_web_frame(WebRun* run) {
         run->frameSum += now - run->last;
         run->last = now;
         if (dt <= 0.0f) dt = 1.0f / 60.0f;
-        run->world->Step(dt);
-        ++run->report.frames;
+        // A hook that ends the run ends it before this frame.
+        const bool step = !run->options.beforeStep || run->options.beforeStep(*run->world, dt);
+        if (step) {
+            run->world->Step(dt);
+            ++run->report.frames;
+        }
         const double stepped = emscripten_get_now();
         run->stepSum += stepped - now;
         ++run->windowFrames;
@@ -88,7 +92,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int flexrun_web_frame(WebRun* run) {
             run->frameSum = run->stepSum = 0;
             run->windowFrames = 0;
         }
-        if (!Finished(*run)) return 1;
+        if (step && !Finished(*run)) return 1;
         flexrun_web_stopped(nullptr);
     } catch (const std::exception& e) {
         engine::Log::Error("AppRunner", std::string("the game stopped: ") + e.what());
@@ -101,9 +105,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int flexrun_web_frame(WebRun* run) {
 namespace engine {
 
 RunReport RunWorld(World& world, const RunOptions& options) {
-    if (options.headless || !options.framesDir.empty() || !options.screenshotFile.empty())
+    if (options.headless || !options.framesDir.empty() || !options.screenshotFile.empty() ||
+        !options.videoFile.empty())
         throw std::runtime_error(
-            "the browser build runs in its page only (no headless runs, frames or screenshots)");
+            "the browser build runs in its page only (no headless runs, frames, screenshots or "
+            "videos)");
     auto* run = new WebRun();
     run->world = &world;
     run->options = options;

@@ -2,8 +2,9 @@
 // path). The page lays the canvas out; the drawable follows its size in device pixels. Pointer
 // events of the canvas become PointerInput events as the desktop window makes them: the mouse
 // is pointer 0 while its left button is held, the first finger (or pen) is pointer 1 and other
-// fingers are ignored. A hidden page pauses the application. The first press also starts the
-// audio, which browsers keep suspended until the player touches the page.
+// fingers are ignored. The arrow keys and A/D steer through KeyInput (all released when the
+// page loses the focus). A hidden page pauses the application. The first press also starts
+// the audio, which browsers keep suspended until the player touches the page.
 #include "engine/window/Window.h"
 
 #include <emscripten/emscripten.h>
@@ -16,7 +17,8 @@
 
 #include "engine/loop/World.h"
 #include "engine/render/Screen.h"
-#include "engine/window/PointerInput.h"
+#include "engine/input/KeyInput.h"
+#include "engine/input/PointerInput.h"
 
 namespace {
 
@@ -26,6 +28,9 @@ constexpr int kMove = 1;
 constexpr int kUp = 2;
 constexpr int kHidden = 3;
 constexpr int kShown = 4;
+constexpr int kKeyDown = 5;  // the pointer id field holds the KeyInput::Key
+constexpr int kKeyUp = 6;
+constexpr int kKeysReleased = 7;
 constexpr int kFields = 4;  // kind, pointer id, x, y (CSS pixels from the canvas's top left)
 constexpr int kMaxEvents = 256;
 
@@ -85,6 +90,16 @@ EM_JS(void, flexrun_window_listen, (), {
     document.addEventListener("visibilitychange", () => {
         queue.push(document.hidden ? 3 : 4, 0, 0, 0);
     });
+    const keys = {ArrowLeft: 1, ArrowRight: 2, KeyA: 4, KeyD: 8};
+    const key = (down) => (e) => {
+        const k = keys[e.code];
+        if (!k || e.repeat) return;
+        queue.push(down ? 5 : 6, k, 0, 0);
+        e.preventDefault();
+    };
+    window.addEventListener("keydown", key(true));
+    window.addEventListener("keyup", key(false));
+    window.addEventListener("blur", () => queue.push(7, 0, 0, 0));
 });
 
 // Moves up to `max` queued events into `out` (kFields numbers each); returns how many.
@@ -166,6 +181,11 @@ glm::ivec2 Window::drawableSize() const {
     return {size[0], size[1]};
 }
 
+// The browser paces the frames (one per animation frame, at the display's rate).
+int Window::refreshRate() const {
+    return 60;
+}
+
 // The browser shows the frame when the animation frame that drew it ends.
 void Window::SwapBuffers() {}
 
@@ -201,6 +221,14 @@ void Window::PumpEvents(World& world) {
                     break;
                 case kShown:
                     if (world.applicationPaused()) world.SetApplicationPause(false);
+                    break;
+                case kKeyDown:
+                case kKeyUp:
+                    world.state().Get<KeyInput>().Set(static_cast<KeyInput::Key>(id),
+                                                      kind == kKeyDown);
+                    break;
+                case kKeysReleased:
+                    world.state().Get<KeyInput>().held = 0;
                     break;
                 default:
                     break;
