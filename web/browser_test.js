@@ -48,6 +48,25 @@ async function pictureVariety(page, png) {
     }, png.toString("base64"));
 }
 
+// White and black pixels of a PNG picture inside a rectangle (CSS pixels).
+async function whiteAndBlack(page, png, rect) {
+    return page.evaluate(async ({ base64, rect }) => {
+        const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+        const bitmap = await createImageBitmap(blob);
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext("2d");
+        context.drawImage(bitmap, 0, 0);
+        const pixels = context.getImageData(rect.x, rect.y, rect.width, rect.height).data;
+        let white = 0, black = 0;
+        for (let i = 0; i < pixels.length; i += 4) {
+            const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
+            white += r > 220 && g > 220 && b > 220;
+            black += r < 30 && g < 30 && b < 30;
+        }
+        return { white, black };
+    }, { base64: png.toString("base64"), rect });
+}
+
 async function expectDrawn(page, what) {
     const png = await page.screenshot();
     const variety = await pictureVariety(page, png);
@@ -142,8 +161,16 @@ async function main() {
     await waitForFrames(page, 30);
     await page.waitForTimeout(1000);
     const title = await expectDrawn(page, "the title screen");
-    // START is anchored 260 reference units above the bottom of the 1080 x 1920 canvas.
+    // START is anchored 260 reference units above the bottom of the 1080 x 1920 canvas; its
+    // label is white on orange (text drawn from one-byte glyph atlases, which WebGL 2 must
+    // get as white with alpha: a wrong upload shows coloured text on black).
     const scale = Math.min(VIEWPORT.width / 1080, VIEWPORT.height / 1920);
+    const label = await whiteAndBlack(page, title, {
+        x: Math.round(VIEWPORT.width / 2 - 250 * scale), y: Math.round(VIEWPORT.height - 330 * scale),
+        width: Math.round(500 * scale), height: Math.round(140 * scale),
+    });
+    if (label.white < 50 || label.black > label.white)
+        fail(`the START label is not white text (${label.white} white, ${label.black} black pixels)`);
     await page.touchscreen.tap(VIEWPORT.width / 2, VIEWPORT.height - 260 * scale);
     await waitFor(page, "a stage started by the tap on START",
                   (file) => { try { return /"status":"Start"/.test(Module.FS.readFile(file, { encoding: "utf8" })); }

@@ -3,12 +3,19 @@
 # - header-only libraries (glm, nlohmann-json, stb, tinygltf) from the same Debian packages,
 #   through a folder of links that exposes only them (never the desktop's /usr/include);
 # - stb and tinygltf implementations compiled once for WebAssembly (third_party/);
-# - OpenSSL's libcrypto built for WebAssembly from Debian's source package (./run web);
+# - OpenSSL's libcrypto and FreeType built for WebAssembly from Debian's source packages
+#   (./run web);
 # - OpenAL and WebGL 2 from emscripten's own libraries; no SDL2, EGL or SQLite.
 set(FLEXRUN_WEB_OPENSSL_DIR "" CACHE PATH "An OpenSSL source tree with libcrypto.a built by emcc")
 if(NOT EXISTS "${FLEXRUN_WEB_OPENSSL_DIR}/libcrypto.a")
     message(FATAL_ERROR "FLEXRUN_WEB_OPENSSL_DIR='${FLEXRUN_WEB_OPENSSL_DIR}' holds no libcrypto.a "
                         "built for WebAssembly (./run web builds one)")
+endif()
+set(FLEXRUN_WEB_FREETYPE_DIR "" CACHE PATH
+    "A FreeType source tree with build-wasm/libfreetype.a built by emcc")
+if(NOT EXISTS "${FLEXRUN_WEB_FREETYPE_DIR}/build-wasm/libfreetype.a")
+    message(FATAL_ERROR "FLEXRUN_WEB_FREETYPE_DIR='${FLEXRUN_WEB_FREETYPE_DIR}' holds no "
+                        "build-wasm/libfreetype.a built for WebAssembly (./run web builds one)")
 endif()
 
 set(web_include "${PROJECT_BINARY_DIR}/web-include")
@@ -49,6 +56,12 @@ add_library(PkgConfig::STB INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::STB INTERFACE flexrun_web_third_party)
 add_library(TinyGLTF::TinyGLTF INTERFACE IMPORTED)
 target_link_libraries(TinyGLTF::TinyGLTF INTERFACE flexrun_web_third_party)
+
+add_library(Freetype::Freetype STATIC IMPORTED)
+set_target_properties(Freetype::Freetype PROPERTIES
+    IMPORTED_LOCATION "${FLEXRUN_WEB_FREETYPE_DIR}/build-wasm/libfreetype.a"
+    INTERFACE_INCLUDE_DIRECTORIES
+        "${FLEXRUN_WEB_FREETYPE_DIR}/build-wasm/include;${FLEXRUN_WEB_FREETYPE_DIR}/include")
 
 add_library(OpenSSL::Crypto STATIC IMPORTED)
 set_target_properties(OpenSSL::Crypto PROPERTIES

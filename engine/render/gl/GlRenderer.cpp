@@ -490,7 +490,7 @@ unsigned GlRenderer::TextureId(const Texture* texture, unsigned fallback) {
             return fallback;
         gl_.BindTexture(GL_TEXTURE_2D, g->tex);
         gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (t2->format() == TextureFormat::Alpha8) {
+        if (t2->format() == TextureFormat::Alpha8 && options_.textureSwizzle) {
             // A quarter of the memory: one byte a texel, read back as white with that alpha.
             std::vector<std::uint8_t> alpha(pixels.rgba.size() / 4);
             for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = pixels.rgba[i * 4 + 3];

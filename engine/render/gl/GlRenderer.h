@@ -45,6 +45,9 @@ public:
         bool es = false;  // GLSL ES 3.00 instead of GLSL 330 core
         // Draw the screen into an own framebuffer (surfaceless contexts have no default one).
         bool offscreenScreen = false;
+        // Texture swizzles (GLES 3.0 and GL 3.3 have them, WebGL 2 has not): without them,
+        // one-byte-a-texel textures go up as RGBA.
+        bool textureSwizzle = true;
     };
     explicit GlRenderer(const Options& options);
     ~GlRenderer() override;

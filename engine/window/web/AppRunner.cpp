@@ -117,6 +117,7 @@ RunReport RunWorld(World& world, const RunOptions& options) {
     gl::GlRenderer::Options ro;
     ro.getProc = Window::getProc();
     ro.es = run->window->es();
+    ro.textureSwizzle = false;  // WebGL 2 has no texture swizzles
     auto renderer = std::make_unique<gl::GlRenderer>(ro);
     run->report.renderer = renderer->description();
     Graphics::Install(world, std::move(renderer));
