@@ -12,6 +12,7 @@
 #include "app/DataManager.h"
 #include "app/LocalData.h"
 #include "core/helper/QuickChecks.h"
+#include "engine/assets/Assets.h"
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/loop/World.h"
@@ -156,6 +157,9 @@ void Prepare(const RunSettings& s) {
     }
     // Headless runs make no sound (and need no audio device).
     if (s.run.headless) engine::AudioDevice::Configure(engine::AudioOutput::Silent);
+    std::string roots;
+    for (const auto& root : engine::Assets::Roots()) roots += (roots.empty() ? "" : ", ") + root.string();
+    engine::Log::Info("assets from " + roots);
 }
 
 // The closing line of a run, and the checks of what it was asked to write.

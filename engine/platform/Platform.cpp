@@ -41,6 +41,17 @@ std::vector<std::filesystem::path> AssetRoots() {
 #if defined(__EMSCRIPTEN__)
     return {"/assets/generated", "/assets/authored"};
 #else
+    namespace fs = std::filesystem;
+    if (const char* over = std::getenv("FLEXRUN_ASSETS_DIR"); over && *over) return {over};
+    // An installed game: <prefix>/bin/flexrun beside <prefix>/share/flexrun/assets, which
+    // holds the authored and the generated assets together.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share/flexrun/assets";
+        if (fs::is_directory(installed / "Prefabs", ec)) return {installed};
+    }
+    // A build tree: the build's generated assets overlay the source tree's authored ones.
     return {FLEXRUN_BUILD_ASSETS_DIR, FLEXRUN_SOURCE_ASSETS_DIR};
 #endif
 }

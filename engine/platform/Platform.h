@@ -19,9 +19,10 @@ std::string_view Name(PlatformKind kind);
 // (CTest sets it). Test runs keep unset saves in memory and render sound into a loopback device.
 // Read here only, so that every part agrees on it.
 bool TestRun();
-// Where this build finds its assets, searched in order (first match wins): on desktops the
-// build's generated assets, then the authored ones in the source tree; in the browser build the
-// two packed folders of the page's file system.
+// Where this build finds its assets, searched in order (first match wins). On desktops:
+// FLEXRUN_ASSETS_DIR when set; else an installed copy (<prefix>/share/flexrun/assets beside
+// <prefix>/bin); else, in a build tree, the build's generated assets, then the authored ones
+// in the source tree. In the browser build: the two packed folders of the page's file system.
 std::vector<std::filesystem::path> AssetRoots();
 }  // namespace Platform
 
