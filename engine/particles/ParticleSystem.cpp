@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/platform/Random.h"
+#include "engine/scene/EnabledList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -65,7 +66,12 @@ bool ParticleSystem::isEmitting() const {
 }
 
 void ParticleSystem::OnEnable() {
+    EnabledList<ParticleSystem>::Of(*this).Add(this);
     if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    EnabledList<ParticleSystem>::Of(*this).Remove(this);
 }
 
 void ParticleSystem::Update() {

@@ -103,7 +103,9 @@ public:
     // Seconds into the current cycle.
     float time() const { return time_; }
 
+    // Enabled systems are on EnabledList<ParticleSystem>, which the renderer draws.
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:

@@ -5,20 +5,50 @@
 #include "engine/loop/World.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/EnabledList.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
+namespace {
+
+constexpr std::string_view kMainTag = "MainCamera";
+
+// What Camera::main found, and for which state of the camera list.
+struct MainCameraCache {
+    std::uint64_t listVersion = ~std::uint64_t{0};
+    Camera* camera = nullptr;
+    bool tagged = false;
+};
+
+}  // namespace
+
 Camera* Camera::main() {
     World* world = World::CurrentOrNull();
     if (!world) return nullptr;
-    Camera* first = nullptr;
-    for (Camera* c : world->scene().FindObjectsOfType<Camera>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (c->gameObject().tag == "MainCamera") return c;
-        if (!first) first = c;
+    const EnabledList<Camera>& cameras = EnabledList<Camera>::Current();
+    MainCameraCache& cache = world->state().Get<MainCameraCache>();
+    if (cache.listVersion == cameras.version() &&
+        (!cache.camera || (cache.camera->gameObject().tag == kMainTag) == cache.tagged))
+        return cache.camera;
+    cache = {cameras.version(), nullptr, false};
+    for (Camera* c : cameras.items()) {
+        if (c->gameObject().tag == kMainTag) {
+            cache.camera = c;
+            cache.tagged = true;
+            break;
+        }
+        if (!cache.camera) cache.camera = c;
     }
-    return first;
+    return cache.camera;
+}
+
+void Camera::OnEnable() {
+    EnabledList<Camera>::Of(*this).Add(this);
+}
+
+void Camera::OnDisable() {
+    EnabledList<Camera>::Of(*this).Remove(this);
 }
 
 void Camera::Render() {

@@ -33,7 +33,9 @@ public:
     // Renders into this picture instead of the screen when set.
     std::shared_ptr<RenderTexture> targetTexture;
 
-    // The enabled camera tagged "MainCamera", else the first enabled camera; nullptr if none.
+    // The enabled camera tagged "MainCamera", else the first camera enabled; nullptr if none.
+    // Cached: found again only when a camera is enabled or disabled, or the cached one's tag
+    // changes, so calling it every frame costs a comparison.
     static Camera* main();
     // Renders this camera now into its target (or the screen), whatever its enabled state.
     void Render();
@@ -47,6 +49,9 @@ public:
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     // Pixel position and distance in front of the camera to a world point.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -9,6 +9,11 @@ MeshFilter* MeshRenderer::filter() const {
     return GetComponent<MeshFilter>();
 }
 
+const Mesh* MeshRenderer::drawnMesh() const {
+    const MeshFilter* f = filter();
+    return f ? f->sharedMesh.get() : nullptr;
+}
+
 Bounds MeshRenderer::worldBounds() const {
     const MeshFilter* f = filter();
     if (!f || !f->sharedMesh) return Bounds(transform().position(), glm::vec3(0.0f));

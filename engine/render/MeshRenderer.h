@@ -11,6 +11,7 @@ class MeshFilter;
 class MeshRenderer final : public Renderer {
 public:
     Bounds worldBounds() const override;
+    const Mesh* drawnMesh() const override;
     MeshFilter* filter() const;
 };
 

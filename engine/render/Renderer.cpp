@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/scene/EnabledList.h"
+
 namespace engine {
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
@@ -28,6 +30,14 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
             instanced_[i] = true;
         }
     return sharedMaterials;
+}
+
+void Renderer::OnEnable() {
+    EnabledList<Renderer>::Of(*this).Add(this);
+}
+
+void Renderer::OnDisable() {
+    EnabledList<Renderer>::Of(*this).Remove(this);
 }
 
 }  // namespace engine

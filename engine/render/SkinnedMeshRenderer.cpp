@@ -111,6 +111,12 @@ Bounds SkinnedMeshRenderer::localBounds() const {
     return b;
 }
 
+void SkinnedMeshRenderer::BakeDrawnVertices(std::vector<glm::vec3>& positions,
+                                            std::vector<glm::vec3>& normals) {
+    ApplyAnimatorPose();
+    BakeMesh(positions, normals);
+}
+
 Bounds SkinnedMeshRenderer::worldBounds() const {
     return localBounds().Transformed(transform().localToWorldMatrix());
 }

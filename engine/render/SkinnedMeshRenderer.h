@@ -48,6 +48,11 @@ public:
         hasLocalBounds_ = true;
     }
     Bounds worldBounds() const override;
+    const Mesh* drawnMesh() const override { return sharedMesh.get(); }
+    bool deformsMesh() const override { return true; }
+    // Follows the animator, then bakes (see BakeMesh).
+    void BakeDrawnVertices(std::vector<glm::vec3>& positions,
+                           std::vector<glm::vec3>& normals) override;
 
     // Copies the pose of the nearest Animator (on this object or a parent) onto the bones
     // whose names it animates. The renderer calls it before drawing; joints the animator does

@@ -1,7 +1,5 @@
 #include "engine/render/Sprite.h"
 
-#include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -30,12 +28,4 @@ glm::vec2 Sprite::worldSize() const {
     return glm::vec2(static_cast<float>(rect.width), static_cast<float>(rect.height)) /
            pixelsPerUnit;
 }
-
-Bounds SpriteRenderer::worldBounds() const {
-    glm::vec2 size = sprite ? sprite->worldSize() : glm::vec2(0.0f);
-    glm::vec2 pivot = sprite ? sprite->pivot : glm::vec2(0.5f);
-    const glm::vec3 c((0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0.0f);
-    return Bounds(c, glm::vec3(size, 0.01f)).Transformed(transform().localToWorldMatrix());
-}
-
 }  // namespace engine

@@ -16,6 +16,8 @@ public:
     bool flipX = false, flipY = false;
 
     Bounds worldBounds() const override;
+    const Texture* BuildQuads(QuadBatch& out, const QuadView& view) override;
+    const char* defaultShader() const override { return "Sprite"; }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/platform/Log.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -46,6 +47,42 @@ const TextLayout* TextMesh::layout() const {
         }
     }
     return &layout_.Get(f, text, fontSize, glm::vec2(0.0f), anchor, false, 1.0f, outlineWidth);
+}
+
+const Texture* TextMesh::BuildQuads(QuadBatch& out, const QuadView& view) {
+    const TextLayout* laid = layout();
+    if (!laid) return nullptr;
+    const float unit = characterSize * 0.1f;
+    const Transform& t = transform();
+    const glm::vec3 origin = t.position();
+    glm::vec3 right, up;
+    if (billboard) {
+        const glm::vec3 scale = t.lossyScale();
+        right = view.right * scale.x;
+        up = view.up * scale.y;
+    } else {
+        const glm::mat4 m = t.localToWorldMatrix();
+        right = glm::vec3(m[0]);
+        up = glm::vec3(m[1]);
+    }
+    const auto push = [&](const std::vector<GlyphQuad>& glyphs, const Color& c) {
+        for (const GlyphQuad& g : glyphs) {
+            const auto w = [&](float x, float y) {
+                return origin + right * (x * unit) + up * (y * unit);
+            };
+            out.AddQuad({w(g.min.x, g.min.y), w(g.min.x, g.max.y), w(g.max.x, g.max.y),
+                         w(g.max.x, g.min.y)},
+                        {glm::vec2(g.uvMin.x, g.uvMax.y), g.uvMin,
+                         glm::vec2(g.uvMax.x, g.uvMin.y), g.uvMax},
+                        c);
+        }
+    };
+    // The outline goes under every glyph, so neighbours' outlines never cover a glyph.
+    Color outline = outlineColor;
+    outline.a *= color.a;
+    push(laid->outlines, outline);
+    push(laid->glyphs, color);
+    return laid->atlas.get();
 }
 
 }  // namespace engine

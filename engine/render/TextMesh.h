@@ -32,6 +32,9 @@ public:
     // font, size, anchor or outline changed; nullptr without text or without a usable font
     // (that is logged once).
     const TextLayout* layout() const;
+    // The outlines, then the glyphs, as world-space quads.
+    const Texture* BuildQuads(QuadBatch& out, const QuadView& view) override;
+    const char* defaultShader() const override { return "Text"; }
 
 private:
     mutable TextLayoutCache layout_;

@@ -54,20 +54,29 @@ void UiRenderQueue::Unregister(UiCanvasSource* source) {
 }
 
 std::vector<UiDrawList> UiRenderQueue::Collect(glm::ivec2 screenSize) {
-    std::vector<UiDrawList> lists;
+    const std::span<const UiDrawList> lists = Build(screenSize);
+    return {lists.begin(), lists.end()};
+}
+
+std::span<const UiDrawList> UiRenderQueue::Build(glm::ivec2 screenSize) {
     // Copy: a source may unregister itself while building.
-    const std::vector<UiCanvasSource*> snapshot = sources;
-    for (UiCanvasSource* s : snapshot) {
+    snapshot_.assign(sources.begin(), sources.end());
+    std::size_t used = 0;
+    for (UiCanvasSource* s : snapshot_) {
         if (std::find(sources.begin(), sources.end(), s) == sources.end()) continue;
-        UiDrawList list;
+        if (used == lists_.size()) lists_.emplace_back();
+        UiDrawList& list = lists_[used++];
+        list.Clear();
         list.sortingOrder = s->canvasSortingOrder();
         s->BuildDrawList(list, screenSize);
-        lists.push_back(std::move(list));
     }
-    std::stable_sort(lists.begin(), lists.end(), [](const UiDrawList& a, const UiDrawList& b) {
-        return a.sortingOrder < b.sortingOrder;
-    });
-    return lists;
+    // Drop what the quads of lists no longer used hold (textures), keep their storage.
+    for (std::size_t i = used; i < lists_.size(); ++i) lists_[i].Clear();
+    // Sort by swapping whole lists (a stable insertion sort: few canvases, no allocation).
+    for (std::size_t i = 1; i < used; ++i)
+        for (std::size_t j = i; j > 0 && lists_[j].sortingOrder < lists_[j - 1].sortingOrder; --j)
+            std::swap(lists_[j], lists_[j - 1]);
+    return {lists_.data(), used};
 }
 
 UiRenderQueue& UiRenderQueue::Current() {

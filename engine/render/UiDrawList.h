@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -66,10 +67,17 @@ struct UiRenderQueue {
 
     void Register(UiCanvasSource* source);
     void Unregister(UiCanvasSource* source);
-    // The lists of every source, sorted by sorting order.
+    // The lists of every source, sorted by sorting order. The lists are the queue's own,
+    // refilled by the next call (their storage is kept, so a steady frame allocates nothing).
+    std::span<const UiDrawList> Build(glm::ivec2 screenSize);
+    // The same lists as copies of the caller's own.
     std::vector<UiDrawList> Collect(glm::ivec2 screenSize);
 
     static UiRenderQueue& Current();
+
+private:
+    std::vector<UiDrawList> lists_;  // the first ones are this frame's, the rest spare
+    std::vector<UiCanvasSource*> snapshot_;
 };
 
 }  // namespace engine

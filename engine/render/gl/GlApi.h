@@ -72,7 +72,14 @@ namespace engine::gl {
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)         \
     X(PFNGLREADPIXELSPROC, ReadPixels)                           \
-    X(PFNGLFINISHPROC, Finish)
+    X(PFNGLFINISHPROC, Finish)                                   \
+    X(PFNGLFLUSHPROC, Flush)                                     \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                 \
+    X(PFNGLGENQUERIESPROC, GenQueries)                           \
+    X(PFNGLDELETEQUERIESPROC, DeleteQueries)                     \
+    X(PFNGLBEGINQUERYPROC, BeginQuery)                           \
+    X(PFNGLENDQUERYPROC, EndQuery)                               \
+    X(PFNGLGETQUERYOBJECTUIVPROC, GetQueryObjectuiv)
 
 // Looks a GL function up by name in the current context (SDL_GL_GetProcAddress,
 // eglGetProcAddress).

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,7 +27,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/scene/EnabledList.h"
 #include "engine/scene/Transform.h"
 
 namespace engine::gl {
@@ -130,18 +134,6 @@ glm::vec4 ToVec(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-void PushVertex(std::vector<float>& out, const glm::vec3& p, const glm::vec2& uv, const Color& c) {
-    out.insert(out.end(), {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uv.x, uv.y, c.r, c.g, c.b, c.a});
-}
-
-// Two triangles of a quad given corners a b c d in order around it.
-void PushQuad(std::vector<float>& out, const std::array<glm::vec3, 4>& p,
-              const std::array<glm::vec2, 4>& uv, const Color& c) {
-    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : kOrder)
-        PushVertex(out, p[static_cast<std::size_t>(i)], uv[static_cast<std::size_t>(i)], c);
-}
-
 bool Visible(const Bounds& b, const std::array<glm::vec4, 6>& planes) {
     for (const glm::vec4& pl : planes) {
         const glm::vec3 n(pl);
@@ -167,6 +159,7 @@ struct GlProgram {
         uTintTex = -1, uTintPercent = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1,
         uCamPos = -1, uFogColor = -1, uFog = -1, uInvViewProj = -1, uTop = -1, uHorizon = -1;
     bool lit = false, transparent = false, cull = true;
+    std::uint64_t frameStamp = ~std::uint64_t{0};  // the camera its frame uniforms are for
 };
 
 struct GlMesh final : GpuResource {
@@ -193,17 +186,6 @@ struct GlTexture final : GpuResource {
         if (fbo) owner->api.DeleteFramebuffers(1, &fbo);
         if (depth) owner->api.DeleteRenderbuffers(1, &depth);
     }
-};
-
-struct GlRenderer::Item {
-    enum class Kind { Mesh, Skinned, Sprite, Text, Particles } kind;
-    Renderer* renderer;  // nullptr for particles
-    const Mesh* mesh;
-    int submesh;
-    Material* material;
-    float depth;
-    ParticleSystem* particles = nullptr;
-    int sortingOrder() const { return renderer ? renderer->sortingOrder : 0; }
 };
 
 GlRenderer::GlRenderer(const Options& options)
@@ -243,6 +225,27 @@ GlRenderer::GlRenderer(const Options& options)
     gl_.BindBuffer(GL_ARRAY_BUFFER, streamVbo_);
     SetVertexLayout();
     gl_.BindVertexArray(0);
+
+    // Timer queries time the scene for the automatic render scale (core in GL 3.3, not in
+    // GLES 3.0).
+    timersUsable_ = !options.es;
+    if (timersUsable_) gl_.GenQueries(static_cast<GLsizei>(kTimerQueries), timerQueries_.data());
+    const std::string who = description();
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (who.find(name) != std::string::npos) softwareRasteriser_ = true;
+    if (softwareRasteriser_) {
+        // Mesa's rasteriser runs LP_NUM_THREADS threads, one per core by default.
+        unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+        if (const char* env = std::getenv("LP_NUM_THREADS")) {
+            const int n = std::atoi(env);
+            if (n > 0) threads = static_cast<unsigned>(n);
+        }
+        rasterThreads_ = static_cast<float>(std::min(threads, 16u));
+    }
+}
+
+void GlRenderer::SetRenderScale(const RenderScale& scale) {
+    renderScale_ = scale;
 }
 
 // The one vertex layout of every buffer: position, normal, uv, colour, interleaved.
@@ -255,7 +258,15 @@ void GlRenderer::SetVertexLayout() {
 }
 
 GlRenderer::~GlRenderer() {
-    for (auto& [name, p] : programs_) gl_.DeleteProgram(p->id);
+    for (auto& p : programs_)
+        if (p) gl_.DeleteProgram(p->id);
+    for (unsigned q : timerQueries_)
+        if (q) gl_.DeleteQueries(1, &q);
+    if (sceneFbo_) {
+        gl_.DeleteFramebuffers(1, &sceneFbo_);
+        gl_.DeleteTextures(1, &sceneColor_);
+        gl_.DeleteRenderbuffers(1, &sceneDepth_);
+    }
     skinned_.clear();
     const unsigned texes[] = {whiteTex_, clearTex_, particleTex_};
     gl_.DeleteTextures(3, texes);
@@ -281,12 +292,22 @@ void GlRenderer::Finish() {
     gl_.Finish();
 }
 
-GlProgram& GlRenderer::Program(const std::string& shader) {
-    auto it = programs_.find(shader);
-    if (it != programs_.end()) return *it->second;
+namespace {
+// Program slots: the material shaders by ShaderId, then the renderer's own two.
+constexpr int kSkyProgram = static_cast<int>(ShaderId::Count);
+constexpr int kUiProgram = kSkyProgram + 1;
+constexpr const char* kProgramNames[] = {"Lit",    "Skin",     "Unlit", "Transparent",
+                                         "UnlitTransparent", "Sprite", "Particle",
+                                         "Text",   "#Sky",     "#Ui"};
+static_assert(std::size(kProgramNames) == static_cast<std::size_t>(GlRenderer::kProgramCount));
+}  // namespace
+
+GlProgram& GlRenderer::Program(int slot) {
+    if (programs_[static_cast<std::size_t>(slot)]) return *programs_[static_cast<std::size_t>(slot)];
+    const std::string shader = kProgramNames[slot];
     auto p = std::make_unique<GlProgram>();
     std::string defines;
-    const bool sky = shader == "#Sky";
+    const bool sky = slot == kSkyProgram;
     if (!sky) {
         if (shader == "Skin") defines += "#define SKIN\n";
         const bool unlit = shader == "Unlit" || shader == "UnlitTransparent" ||
@@ -351,8 +372,9 @@ GlProgram& GlRenderer::Program(const std::string& shader) {
     gl_.UseProgram(p->id);
     gl_.Uniform1i(p->uMainTex, 0);
     gl_.Uniform1i(p->uTintTex, 1);
+    currentProgram_ = nullptr;
     GlProgram& ref = *p;
-    programs_.emplace(shader, std::move(p));
+    programs_[static_cast<std::size_t>(slot)] = std::move(p);
     return ref;
 }
 
@@ -441,9 +463,7 @@ GlMesh& GlRenderer::SkinnedBuffer(Renderer& r, const Mesh& mesh) {
         gl_.BindVertexArray(0);
     }
     m.submeshes = shared.submeshes;
-    auto& skin = static_cast<SkinnedMeshRenderer&>(r);
-    skin.ApplyAnimatorPose();
-    skin.BakeMesh(bakePositions_, bakeNormals_);
+    r.BakeDrawnVertices(bakePositions_, bakeNormals_);
     const auto& uv = mesh.uv();
     const auto& col = mesh.colors();
     scratch_.resize(bakePositions_.size() * kFloatsPerVertex);
@@ -541,18 +561,18 @@ void GlRenderer::SetFrameUniforms(GlProgram& p) {
 void GlRenderer::ApplyMaterial(GlProgram& p, const Material& m) {
     const glm::vec4 c = ToVec(m.color());
     gl_.Uniform4f(p.uColor, c.x, c.y, c.z, c.w);
-    const auto main = m.mainTexture();
+    const Texture* main = m.FindTexture(Material::MainTexId());
     gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindTexture(GL_TEXTURE_2D, TextureId(main.get(), whiteTex_));
+    gl_.BindTexture(GL_TEXTURE_2D, TextureId(main, whiteTex_));
     gl_.Uniform1f(p.uMainFlip, main && main->isRenderTarget() ? 1.0f : 0.0f);
     if (p.uTintTex >= 0) {
-        const auto tint = m.GetTexture(Material::kTintTexture);
+        const Texture* tint = m.FindTexture(Material::TintTextureId());
         gl_.ActiveTexture(GL_TEXTURE1);
-        gl_.BindTexture(GL_TEXTURE_2D, TextureId(tint.get(), clearTex_));
-        gl_.Uniform1f(p.uTintPercent, m.GetFloat(Material::kTintPercent));
+        gl_.BindTexture(GL_TEXTURE_2D, TextureId(tint, clearTex_));
+        gl_.Uniform1f(p.uTintPercent, m.GetFloat(Material::TintPercentId()));
         gl_.ActiveTexture(GL_TEXTURE0);
     }
-    const bool cull = !m.HasProperty("_Cull") || m.GetFloat("_Cull") != 0.0f;
+    const bool cull = !m.HasProperty(Material::CullId()) || m.GetFloat(Material::CullId()) != 0.0f;
     if (cull)
         gl_.Enable(GL_CULL_FACE);
     else
@@ -632,8 +652,8 @@ void GlRenderer::BindTarget(RenderTexture* target, glm::ivec2 size) {
 
 void GlRenderer::DrawSky(const glm::mat4& invViewProj) {
     const RenderSettings& rs = RenderSettings::Current();
-    GlProgram& p = Program("#Sky");
-    gl_.UseProgram(p.id);
+    GlProgram& p = Program(kSkyProgram);
+    UseProgram(p);
     gl_.UniformMatrix4fv(p.uInvViewProj, 1, GL_FALSE, glm::value_ptr(invViewProj));
     gl_.Uniform3f(p.uTop, rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
     gl_.Uniform3f(p.uHorizon, rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b);
@@ -657,14 +677,24 @@ void GlRenderer::StreamQuads(const std::vector<float>& vertices) {
     triangles_ += vertices.size() / kFloatsPerVertex / 3;
 }
 
-void GlRenderer::DrawMeshItem(const Item& item, const glm::mat4& viewProj, const glm::vec3&) {
+void GlRenderer::UseProgram(GlProgram& p) {
+    if (currentProgram_ != &p) {
+        gl_.UseProgram(p.id);
+        currentProgram_ = &p;
+    }
+    // Light, fog and the camera's position change per camera, not per draw.
+    if (p.frameStamp != cameraStamp_) {
+        p.frameStamp = cameraStamp_;
+        SetFrameUniforms(p);
+    }
+}
+
+void GlRenderer::DrawMeshItem(const DrawItem& item, const glm::mat4& viewProj) {
     Renderer& r = *item.renderer;
-    GlMesh& gm =
-        item.kind == Item::Kind::Skinned ? SkinnedBuffer(r, *item.mesh) : Upload(*item.mesh);
+    GlMesh& gm = item.deformed ? SkinnedBuffer(r, *item.mesh) : Upload(*item.mesh);
     const Material& m = *item.material;
-    GlProgram& p = Program(m.shader);
-    gl_.UseProgram(p.id);
-    SetFrameUniforms(p);
+    GlProgram& p = Program(item.program);
+    UseProgram(p);
     const glm::mat4 model = r.transform().localToWorldMatrix();
     const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(model));
     gl_.UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(model));
@@ -681,116 +711,144 @@ void GlRenderer::DrawMeshItem(const Item& item, const glm::mat4& viewProj, const
     triangles_ += count / 3;
 }
 
-void GlRenderer::DrawBillboards(const std::vector<const Item*>& items, Camera& camera,
-                                const glm::mat4& viewProj) {
-    const glm::vec3 camRight = camera.transform().right();
-    const glm::vec3 camUp = camera.transform().up();
-    for (const Item* item : items) {
-        scratch_.clear();
-        std::shared_ptr<Texture> texture;
-        if (item->kind == Item::Kind::Particles) {
-            const ParticleSystem& ps = *item->particles;
-            const bool local = ps.simulationSpace == ParticleSpace::Local;
-            const glm::mat4 m = ps.transform().localToWorldMatrix();
-            // Farthest first, so soft edges blend over the particles behind them.
-            std::vector<std::pair<float, const Particle*>> order;
-            order.reserve(ps.particles().size());
-            for (const Particle& q : ps.particles()) {
-                const glm::vec3 w = local ? glm::vec3(m * glm::vec4(q.position, 1)) : q.position;
-                order.emplace_back(glm::dot(w - camPos_, camera.transform().forward()), &q);
-            }
-            std::sort(order.begin(), order.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
-            for (const auto& [d, q] : order) {
-                const glm::vec3 c = local ? glm::vec3(m * glm::vec4(q->position, 1)) : q->position;
-                const glm::vec3 r = camRight * (q->size * 0.5f), u = camUp * (q->size * 0.5f);
-                PushQuad(scratch_, {c - r - u, c - r + u, c + r + u, c + r - u},
-                         {glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)},
-                         q->color);
-            }
-            GlProgram& p = Program("Particle");
-            gl_.UseProgram(p.id);
-            SetFrameUniforms(p);
-            SetWorldSpaceTransform(p, viewProj);
-            gl_.Uniform4f(p.uColor, 1, 1, 1, 1);
-            gl_.Uniform1f(p.uMainFlip, 0.0f);
-            gl_.ActiveTexture(GL_TEXTURE0);
-            gl_.BindTexture(GL_TEXTURE_2D, particleTex_);
-            gl_.Disable(GL_CULL_FACE);
-            StreamQuads(scratch_);
-            continue;
-        }
-        if (item->kind == Item::Kind::Sprite) {
-            auto& sr = static_cast<SpriteRenderer&>(*item->renderer);
-            if (!sr.sprite) continue;
-            const Sprite& s = *sr.sprite;
-            texture = s.texture;
-            const glm::vec2 size = s.worldSize();
-            const glm::vec2 lo = -s.pivot * size, hi = lo + size;
-            glm::vec4 uv = s.uvRect();
-            if (sr.flipX) std::swap(uv.x, uv.z);
-            if (sr.flipY) std::swap(uv.y, uv.w);
-            const glm::mat4 m = sr.transform().localToWorldMatrix();
-            const auto w = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0, 1)); };
-            PushQuad(scratch_, {w(lo.x, lo.y), w(lo.x, hi.y), w(hi.x, hi.y), w(hi.x, lo.y)},
-                     {glm::vec2(uv.x, uv.w), glm::vec2(uv.x, uv.y), glm::vec2(uv.z, uv.y),
-                      glm::vec2(uv.z, uv.w)},
-                     sr.color);
-        } else {
-            auto& tm = static_cast<TextMesh&>(*item->renderer);
-            const TextLayout* layout = tm.layout();
-            if (!layout) continue;
-            texture = layout->atlas;
-            const float unit = tm.characterSize * 0.1f;
-            const glm::mat4 m = tm.transform().localToWorldMatrix();
-            glm::vec3 right, up, origin = tm.transform().position();
-            const glm::vec3 scale = tm.transform().lossyScale();
-            if (tm.billboard) {
-                right = camRight * scale.x;
-                up = camUp * scale.y;
-            } else {
-                right = glm::vec3(m[0]);
-                up = glm::vec3(m[1]);
-            }
-            const auto push = [&](const std::vector<GlyphQuad>& glyphs, const Color& color) {
-                for (const GlyphQuad& g : glyphs) {
-                    const auto w = [&](float x, float y) {
-                        return origin + right * (x * unit) + up * (y * unit);
-                    };
-                    PushQuad(scratch_,
-                             {w(g.min.x, g.min.y), w(g.min.x, g.max.y), w(g.max.x, g.max.y),
-                              w(g.max.x, g.min.y)},
-                             {glm::vec2(g.uvMin.x, g.uvMax.y), g.uvMin,
-                              glm::vec2(g.uvMax.x, g.uvMin.y), g.uvMax},
-                             color);
-                }
-            };
-            // The outline goes under every glyph, so neighbours' outlines never cover a glyph.
-            Color outline = tm.outlineColor;
-            outline.a *= tm.color.a;
-            push(layout->outlines, outline);
-            push(layout->glyphs, tm.color);
-        }
-        const Material& mat = *item->material;
-        GlProgram& p = Program(mat.shader == "Lit" ? std::string("Sprite") : mat.shader);
-        gl_.UseProgram(p.id);
-        SetFrameUniforms(p);
-        SetWorldSpaceTransform(p, viewProj);
-        const glm::vec4 c = ToVec(mat.color());
-        gl_.Uniform4f(p.uColor, c.x, c.y, c.z, c.w);
-        gl_.ActiveTexture(GL_TEXTURE0);
-        gl_.BindTexture(GL_TEXTURE_2D, TextureId(texture.get(), whiteTex_));
-        gl_.Uniform1f(p.uMainFlip, texture && texture->isRenderTarget() ? 1.0f : 0.0f);
-        gl_.Disable(GL_CULL_FACE);
-        StreamQuads(scratch_);
+void GlRenderer::BuildParticleQuads(const ParticleSystem& ps, const QuadView& view) {
+    const bool local = ps.simulationSpace == ParticleSpace::Local;
+    const glm::mat4 m = ps.transform().localToWorldMatrix();
+    // Farthest first, so soft edges blend over the particles behind them.
+    particleOrder_.clear();
+    for (const Particle& q : ps.particles()) {
+        const glm::vec3 w = local ? glm::vec3(m * glm::vec4(q.position, 1)) : q.position;
+        particleOrder_.emplace_back(glm::dot(w - view.position, view.forward), &q);
+    }
+    std::sort(particleOrder_.begin(), particleOrder_.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [d, q] : particleOrder_) {
+        const glm::vec3 c = local ? glm::vec3(m * glm::vec4(q->position, 1)) : q->position;
+        const glm::vec3 r = view.right * (q->size * 0.5f), u = view.up * (q->size * 0.5f);
+        quads_.AddQuad({c - r - u, c - r + u, c + r + u, c + r - u},
+                       {glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)},
+                       q->color);
     }
 }
 
+void GlRenderer::DrawQuadItem(const DrawItem& item, const QuadView& view,
+                              const glm::mat4& viewProj) {
+    quads_.Clear();
+    const Texture* texture = nullptr;
+    if (item.particles)
+        BuildParticleQuads(*item.particles, view);
+    else
+        texture = item.renderer->BuildQuads(quads_, view);
+    if (quads_.empty()) return;
+    scratch_.resize(quads_.vertices().size() * kFloatsPerVertex);
+    float* out = scratch_.data();
+    for (const QuadVertex& v : quads_.vertices()) {
+        const float vals[kFloatsPerVertex] = {v.position.x, v.position.y, v.position.z, 0.0f,
+                                              0.0f,         -1.0f,        v.uv.x,       v.uv.y,
+                                              v.color.r,    v.color.g,    v.color.b,    v.color.a};
+        std::memcpy(out, vals, sizeof vals);
+        out += kFloatsPerVertex;
+    }
+    GlProgram& p = Program(item.program);
+    UseProgram(p);
+    SetWorldSpaceTransform(p, viewProj);
+    const glm::vec4 c = item.material ? ToVec(item.material->color()) : glm::vec4(1.0f);
+    gl_.Uniform4f(p.uColor, c.x, c.y, c.z, c.w);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D,
+                    item.particles ? particleTex_ : TextureId(texture, whiteTex_));
+    gl_.Uniform1f(p.uMainFlip, texture && texture->isRenderTarget() ? 1.0f : 0.0f);
+    gl_.Disable(GL_CULL_FACE);
+    StreamQuads(scratch_);
+}
+
+void GlRenderer::CollectDraws(const Camera& camera, const std::array<glm::vec4, 6>& planes) {
+    draws_.clear();
+    const glm::vec3 camFwd = camera.transform().forward();
+    const auto& renderers = EnabledList<Renderer>::Current().items();
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        Renderer* r = renderers[i];
+        if (!r->visible) continue;
+        if (!(camera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
+        const Mesh* mesh = r->drawnMesh();
+        if (mesh && mesh->vertexCount() == 0) continue;
+        const Bounds b = r->worldBounds();
+        if (!Visible(b, planes)) {
+            ++culled_;
+            continue;
+        }
+        DrawItem item;
+        item.renderer = r;
+        item.depth = glm::dot(b.center - camPos_, camFwd);
+        item.order = static_cast<std::uint32_t>(i);
+        item.sortingOrder = r->sortingOrder;
+        if (r->sharedMaterials.empty())
+            r->sharedMaterials.push_back(std::make_shared<Material>(r->defaultShader()));
+        if (!mesh) {
+            // Quads (sprites, text): transparent, drawn unlit ("Lit" means the quad default).
+            item.material = r->sharedMaterials[0].get();
+            if (!item.material) continue;
+            const ShaderId id = item.material->shader.id();
+            item.program = static_cast<std::uint8_t>(id == ShaderId::Lit ? ShaderId::Sprite : id);
+            item.transparent = true;
+            draws_.push_back(item);
+            continue;
+        }
+        item.mesh = mesh;
+        item.deformed = r->deformsMesh();
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            if (mesh->GetTriangles(s).empty()) continue;
+            const std::size_t mi =
+                std::min(static_cast<std::size_t>(s), r->sharedMaterials.size() - 1);
+            Material* mat = r->sharedMaterials[mi].get();
+            if (!mat) continue;
+            item.submesh = static_cast<std::int16_t>(s);
+            item.material = mat;
+            item.program = static_cast<std::uint8_t>(mat->shader.id());
+            item.transparent = mat->transparent();
+            draws_.push_back(item);
+        }
+    }
+    const auto& systems = EnabledList<ParticleSystem>::Current().items();
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        ParticleSystem* ps = systems[i];
+        if (ps->particles().empty()) continue;
+        if (!(camera.cullingMask & (1u << (ps->gameObject().layer & 31)))) continue;
+        DrawItem item;
+        item.particles = ps;
+        item.depth = glm::dot(ps->transform().position() - camPos_, camFwd);
+        item.order = static_cast<std::uint32_t>(renderers.size() + i);
+        item.program = static_cast<std::uint8_t>(ShaderId::Particle);
+        item.transparent = true;
+        draws_.push_back(item);
+    }
+    // One list: opaque first, grouped by shader and front to back within a shader (saves
+    // fill); then transparent by sorting order, back to front. List order breaks ties, so
+    // the order is the same every frame (std::sort allocates nothing, unlike stable_sort).
+    std::sort(draws_.begin(), draws_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
+        if (!a.transparent) {
+            if (a.program != b.program) return a.program < b.program;
+            if (a.depth != b.depth) return a.depth < b.depth;
+        } else {
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            if (a.depth != b.depth) return a.depth > b.depth;
+        }
+        if (a.order != b.order) return a.order < b.order;
+        return a.submesh < b.submesh;
+    });
+}
+
 void GlRenderer::DrawCamera(Camera& camera, glm::ivec2 size) {
-    World* world = World::CurrentOrNull();
-    if (!world || size.x <= 0 || size.y <= 0) return;
-    Scene& scene = world->scene();
-    BindTarget(camera.targetTexture.get(), size);
+    if (size.x <= 0 || size.y <= 0) return;
+    if (!camera.targetTexture && sceneFboActive_) {
+        // Screen cameras draw into the scaled scene picture, upscaled to the screen later.
+        currentTarget_ = nullptr;
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        gl_.Viewport(0, 0, sceneFboSize_.x, sceneFboSize_.y);
+    } else {
+        BindTarget(camera.targetTexture.get(), size);
+    }
 
     const glm::mat4 view = camera.worldToCameraMatrix();
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
@@ -804,6 +862,7 @@ void GlRenderer::DrawCamera(Camera& camera, glm::ivec2 size) {
     }
     const glm::mat4 viewProj = proj * view;
     camPos_ = camera.transform().position();
+    ++cameraStamp_;
 
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.DepthMask(GL_TRUE);
@@ -826,114 +885,53 @@ void GlRenderer::DrawCamera(Camera& camera, glm::ivec2 size) {
             break;
     }
 
-    // The first enabled light; without one a soft light from above and behind.
+    // The first light enabled; without one a soft light from above and behind.
     lightDir_ = glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
     lightColor_ = glm::vec3(1.0f);
-    for (Light* l : scene.FindObjectsOfType<Light>()) {
-        if (!l->isActiveAndEnabled()) continue;
-        lightDir_ = glm::normalize(l->transform().forward());
-        lightColor_ = glm::vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
-        break;
+    const auto& lights = EnabledList<Light>::Current().items();
+    if (!lights.empty()) {
+        const Light& l = *lights.front();
+        lightDir_ = glm::normalize(l.transform().forward());
+        lightColor_ = glm::vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
     }
 
-    const auto planes = FrustumPlanes(viewProj);
-    std::vector<Item> opaque, transparent;
-    const glm::vec3 camFwd = camera.transform().forward();
-    for (Renderer* r : scene.FindObjectsOfType<Renderer>()) {
-        if (!r->isActiveAndEnabled() || !r->visible) continue;
-        if (!(camera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
-        const Bounds b = r->worldBounds();
-        if (!Visible(b, planes)) {
-            ++culled_;
-            continue;
-        }
-        const float depth = glm::dot(b.center - camPos_, camFwd);
-        const Mesh* mesh = nullptr;
-        Item::Kind kind = Item::Kind::Mesh;
-        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-            MeshFilter* f = mr->filter();
-            if (!f || !f->sharedMesh) continue;
-            mesh = f->sharedMesh.get();
-        } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-            if (!sk->sharedMesh) continue;
-            mesh = sk->sharedMesh.get();
-            kind = Item::Kind::Skinned;
-        } else if (dynamic_cast<SpriteRenderer*>(r)) {
-            kind = Item::Kind::Sprite;
-        } else if (dynamic_cast<TextMesh*>(r)) {
-            kind = Item::Kind::Text;
-        } else {
-            continue;
-        }
-        if (kind == Item::Kind::Sprite || kind == Item::Kind::Text) {
-            if (r->sharedMaterials.empty())
-                r->sharedMaterials.push_back(
-                    std::make_shared<Material>(kind == Item::Kind::Text ? "Text" : "Sprite"));
-            transparent.push_back({kind, r, nullptr, 0, r->sharedMaterials[0].get(), depth});
-            continue;
-        }
-        if (mesh->vertexCount() == 0) continue;
-        if (r->sharedMaterials.empty()) r->sharedMaterials.push_back(std::make_shared<Material>());
-        for (int s = 0; s < mesh->subMeshCount(); ++s) {
-            if (mesh->GetTriangles(s).empty()) continue;
-            const std::size_t mi =
-                std::min(static_cast<std::size_t>(s), r->sharedMaterials.size() - 1);
-            Material* mat = r->sharedMaterials[mi].get();
-            if (!mat) continue;
-            Item item{kind, r, mesh, s, mat, depth};
-            (mat->transparent() ? transparent : opaque).push_back(item);
-        }
-    }
-
-    for (ParticleSystem* ps : scene.FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
-        if (!(camera.cullingMask & (1u << (ps->gameObject().layer & 31)))) continue;
-        const float depth = glm::dot(ps->transform().position() - camPos_, camFwd);
-        Item item{Item::Kind::Particles, nullptr, nullptr, 0, nullptr, depth};
-        item.particles = ps;
-        transparent.push_back(item);
-    }
+    CollectDraws(camera, FrustumPlanes(viewProj));
+    const QuadView quadView{camPos_, camera.transform().right(), camera.transform().up(),
+                            camera.transform().forward()};
 
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
     gl_.Disable(GL_BLEND);
     gl_.FrontFace(GL_CW);
     gl_.CullFace(GL_BACK);
-    // Group opaque draws by shader; front to back within a shader saves fill.
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        if (a.material->shader != b.material->shader)
-            return a.material->shader < b.material->shader;
-        return a.depth < b.depth;
-    });
-    for (const Item& item : opaque) DrawMeshItem(item, viewProj, camPos_);
-    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(glm::inverse(viewProj));
-
-    gl_.Enable(GL_BLEND);
-    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl_.DepthMask(GL_FALSE);
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
-        if (a.sortingOrder() != b.sortingOrder()) return a.sortingOrder() < b.sortingOrder();
-        return a.depth > b.depth;
-    });
-    std::vector<const Item*> flat;
-    for (const Item& item : transparent) {
-        if (item.kind == Item::Kind::Mesh || item.kind == Item::Kind::Skinned) {
-            DrawMeshItem(item, viewProj, camPos_);
-        } else {
-            flat.assign(1, &item);
-            DrawBillboards(flat, camera, viewProj);
+    bool skyPending = camera.clearFlags == CameraClearFlags::Skybox;
+    bool blending = false;
+    for (const DrawItem& item : draws_) {
+        if (item.transparent && !blending) {
+            if (skyPending) DrawSky(glm::inverse(viewProj));
+            skyPending = false;
+            blending = true;
+            gl_.Enable(GL_BLEND);
+            gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                  GL_ONE_MINUS_SRC_ALPHA);
+            gl_.DepthMask(GL_FALSE);
         }
+        if (item.mesh)
+            DrawMeshItem(item, viewProj);
+        else
+            DrawQuadItem(item, quadView, viewProj);
     }
+    if (skyPending) DrawSky(glm::inverse(viewProj));
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
 }
 
 void GlRenderer::DrawUi(glm::ivec2 size) {
-    std::vector<UiDrawList> lists = UiRenderQueue::Current().Collect(size);
+    const std::span<const UiDrawList> lists = UiRenderQueue::Current().Build(size);
     if (lists.empty()) return;
     BindTarget(nullptr, size);
-    GlProgram& p = Program("#Ui");
-    gl_.UseProgram(p.id);
+    GlProgram& p = Program(kUiProgram);
+    UseProgram(p);
     const glm::mat4 proj =
         glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
     SetWorldSpaceTransform(p, proj);
@@ -988,9 +986,50 @@ void GlRenderer::DrawUi(glm::ivec2 size) {
     gl_.Disable(GL_BLEND);
 }
 
+
 void GlRenderer::RenderCamera(Camera& camera) {
     ++frameId_;
+    const bool scene = sceneFboActive_;
+    sceneFboActive_ = false;  // drawn now, straight into its target or the screen
     DrawCamera(camera, camera.pixelSize());
+    sceneFboActive_ = scene;
+}
+
+void GlRenderer::EnsureSceneTarget(glm::ivec2 size) {
+    if (sceneFbo_ && sceneFboSize_ == size) return;
+    if (!sceneFbo_) {
+        gl_.GenFramebuffers(1, &sceneFbo_);
+        gl_.GenTextures(1, &sceneColor_);
+        gl_.GenRenderbuffers(1, &sceneDepth_);
+    }
+    gl_.BindTexture(GL_TEXTURE_2D, sceneColor_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("the scaled scene's frame buffer is incomplete");
+    sceneFboSize_ = size;
+}
+
+void GlRenderer::ReadSceneTime() {
+    // Results arrive a frame or two late; a query is read only once it is ready, never waited on.
+    for (std::size_t n = 0; n < timerQueries_.size(); ++n) {
+        const std::size_t i = (timerNext_ + n) % timerQueries_.size();
+        if (!timerPending_[i]) continue;
+        GLuint ready = 0;
+        gl_.GetQueryObjectuiv(timerQueries_[i], GL_QUERY_RESULT_AVAILABLE, &ready);
+        if (!ready) break;
+        GLuint ns = 0;
+        gl_.GetQueryObjectuiv(timerQueries_[i], GL_QUERY_RESULT, &ns);
+        timerPending_[i] = false;
+        renderScale_.Report(static_cast<float>(ns) * 1e-6f / rasterThreads_);
+    }
 }
 
 void GlRenderer::RenderFrame() {
@@ -1001,19 +1040,44 @@ void GlRenderer::RenderFrame() {
     ++frameId_;
     // Forget deformed copies of skinned renderers that are gone.
     std::erase_if(skinned_, [](const auto& kv) { return kv.second.life.expired(); });
+    currentProgram_ = nullptr;
 
     const Screen& screen = Screen::Current();
     const glm::ivec2 size(screen.width, screen.height);
-    std::vector<Camera*> cameras;
-    for (Camera* c : world->scene().FindObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
-        const bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
-        if (at != bt) return at;
-        return a->depth < b->depth;
-    });
-    bool screenDrawn = false;
-    for (Camera* c : cameras) {
+    if (renderScale_.automatic() && !renderScale_.seeded() && size.x > 0 && size.y > 0) {
+        // A GPU starts at full resolution; a software rasteriser from what its threads fill
+        // in a frame's budget (measured: about 300,000 lit pixels a thread).
+        float guess = 1.0f;
+        if (softwareRasteriser_)
+            guess = std::sqrt(300000.0f * rasterThreads_ /
+                              (static_cast<float>(size.x) * static_cast<float>(size.y)));
+        renderScale_.Seed(guess);
+    }
+    const bool timed = timersUsable_ && renderScale_.automatic();
+    if (timed) ReadSceneTime();
+    const glm::ivec2 sceneSize = renderScale_.SceneSize(size);
+    sceneFboActive_ = sceneSize != size && size.x > 0 && size.y > 0;
+    if (sceneFboActive_) EnsureSceneTarget(sceneSize);
+
+    // Cameras with a target first, then the screen's by depth; ties keep the enabling order
+    // (an insertion sort: stable, few cameras, and no allocation).
+    cameras_.clear();
+    for (Camera* c : EnabledList<Camera>::Current().items()) {
+        const auto before = [c](const Camera* o) {
+            const bool ct = c->targetTexture != nullptr, ot = o->targetTexture != nullptr;
+            if (ct != ot) return ct;
+            return c->depth < o->depth;
+        };
+        auto at = cameras_.end();
+        while (at != cameras_.begin() && before(*(at - 1))) --at;
+        cameras_.insert(at, c);
+    }
+    bool screenDrawn = false, timing = false;
+    for (Camera* c : cameras_) {
+        if (!c->targetTexture && timed && !timing && !timerPending_[timerNext_]) {
+            gl_.BeginQuery(GL_TIME_ELAPSED, timerQueries_[timerNext_]);
+            timing = true;
+        }
         World::SafeCall(c, "Render", [&] { DrawCamera(*c, c->pixelSize()); });
         if (!c->targetTexture) screenDrawn = true;
     }
@@ -1022,9 +1086,23 @@ void GlRenderer::RenderFrame() {
         BindTarget(nullptr, size);
         gl_.ClearColor(0, 0, 0, 1);
         gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (sceneFboActive_) {
+        BindTarget(nullptr, size);
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        gl_.BlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, size.x, size.y,
+                            GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    }
+    if (timing) {
+        gl_.EndQuery(GL_TIME_ELAPSED);
+        timerPending_[timerNext_] = true;
+        timerNext_ = (timerNext_ + 1) % timerQueries_.size();
     }
     World::SafeCall(nullptr, "Render UI", [&] { DrawUi(size); });
     gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    // Hand the frame to the GL now: without a buffer swap (offscreen runs) nothing else ends
+    // the driver's frame, and its queue of commands and released buffers grows without bound.
+    gl_.Flush();
 }
 
 Image GlRenderer::ReadPixels(RenderTexture* source, const RectInt& rect) {

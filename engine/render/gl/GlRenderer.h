@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,7 +10,10 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/render/Material.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/scene/Ref.h"
 
@@ -18,6 +22,8 @@ namespace engine {
 class Camera;
 class Material;
 class Mesh;
+class ParticleSystem;
+struct Particle;
 class Renderer;
 class Texture;
 class Scene;
@@ -33,10 +39,14 @@ struct ContextToken {
 struct GlProgram;
 struct GlMesh;
 
-// The GL renderer. Draws each camera: sky or clear, opaque meshes (lit: one directional light,
-// hemisphere ambient, linear fog; skinned meshes with blend shapes baked on the CPU), then
-// transparent meshes, sprites, world text and particles back to front; then the UI canvases by
-// sorting order over the screen. Objects outside a camera's view box are culled.
+// The GL renderer. Draws each camera from the enabled lists (EnabledList of cameras, lights,
+// renderers and particle systems; no scene walk): one flat list per camera, sorted opaque
+// first (by shader, front to back: lit with one directional light, hemisphere ambient and
+// linear fog; deformed meshes baked on the CPU), then the sky, then transparent meshes, quads
+// (sprites, world text) and particles by sorting order, back to front; then the UI canvases by
+// sorting order over the screen. Objects outside a camera's view box are culled. Screen
+// cameras draw at the render scale's share of the screen, upscaled before the UI.
+// A steady frame allocates nothing: the lists and buffers are kept and reused.
 // The context must be current on this thread whenever the renderer is used.
 class GlRenderer final : public RenderBackend {
 public:
@@ -64,17 +74,39 @@ public:
     std::size_t objectsCulled() const { return culled_; }
     // Waits until the GPU has finished the frame (benchmarks).
     void Finish();
+    // The resolution of the 3D scene (default: full, fixed). An automatic scale starts from
+    // a guess for this rasteriser and then follows the measured draw time (GL 3.3 timer
+    // queries; on GLES 3.0, which has none, it keeps the guess).
+    void SetRenderScale(const RenderScale& scale);
+    const RenderScale& renderScale() const { return renderScale_; }
+    static constexpr int kProgramCount = static_cast<int>(ShaderId::Count) + 2;
 
 private:
-    struct Item;
+    // One draw of a camera's list: a submesh of a renderer, a renderer's quads, or particles.
+    struct DrawItem {
+        Renderer* renderer = nullptr;         // nullptr for particles
+        ParticleSystem* particles = nullptr;  // set for particles
+        const Mesh* mesh = nullptr;           // nullptr: quads
+        Material* material = nullptr;
+        float depth = 0.0f;
+        std::uint32_t order = 0;  // place in the enabled lists, for a repeatable order
+        int sortingOrder = 0;
+        std::int16_t submesh = 0;
+        std::uint8_t program = 0;
+        bool transparent = false;
+        bool deformed = false;
+    };
     void DrawCamera(Camera& camera, glm::ivec2 size);
+    void CollectDraws(const Camera& camera, const std::array<glm::vec4, 6>& planes);
     void BindTarget(RenderTexture* target, glm::ivec2 size);
     void DrawSky(const glm::mat4& invViewProj);
     void DrawUi(glm::ivec2 size);
-    void DrawMeshItem(const Item& item, const glm::mat4& viewProj, const glm::vec3& camPos);
-    void DrawBillboards(const std::vector<const Item*>& items, Camera& camera,
-                        const glm::mat4& viewProj);
-    GlProgram& Program(const std::string& shader);
+    void DrawMeshItem(const DrawItem& item, const glm::mat4& viewProj);
+    void DrawQuadItem(const DrawItem& item, const QuadView& view, const glm::mat4& viewProj);
+    void BuildParticleQuads(const ParticleSystem& ps, const QuadView& view);
+    GlProgram& Program(int slot);
+    // Binds the program, setting the camera's light and fog on it once per camera.
+    void UseProgram(GlProgram& p);
     GlMesh& Upload(const Mesh& mesh);
     GlMesh& SkinnedBuffer(Renderer& r, const Mesh& mesh);
     unsigned TextureId(const Texture* texture, unsigned fallback);
@@ -85,12 +117,17 @@ private:
     // For geometry already in world (or screen) coordinates: identity model and normal matrices.
     void SetWorldSpaceTransform(GlProgram& p, const glm::mat4& viewProj);
     void EnsureScreenTarget(glm::ivec2 size);
+    void EnsureSceneTarget(glm::ivec2 size);
     void StreamQuads(const std::vector<float>& vertices);
+    // Feeds finished timer queries to the automatic render scale.
+    void ReadSceneTime();
 
     Options options_;
     std::shared_ptr<ContextToken> token_;
     const Api& gl_;
-    std::unordered_map<std::string, std::unique_ptr<GlProgram>> programs_;
+    std::array<std::unique_ptr<GlProgram>, kProgramCount> programs_;
+    GlProgram* currentProgram_ = nullptr;
+    std::uint64_t cameraStamp_ = 0;  // changes with every camera drawn
     unsigned whiteTex_ = 0, clearTex_ = 0, particleTex_ = 0;
     unsigned skyVao_ = 0, streamVao_ = 0, streamVbo_ = 0;
     unsigned screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
@@ -105,6 +142,24 @@ private:
     std::unordered_map<const Renderer*, SkinSlot> skinned_;
     std::vector<glm::vec3> bakePositions_, bakeNormals_;
     std::vector<float> scratch_;
+    // Per-frame lists, kept between frames so that a steady frame allocates nothing.
+    std::vector<DrawItem> draws_;
+    std::vector<Camera*> cameras_;
+    QuadBatch quads_;
+    std::vector<std::pair<float, const Particle*>> particleOrder_;
+
+    // The scaled scene picture, and what steers its size.
+    RenderScale renderScale_;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    glm::ivec2 sceneFboSize_{0};
+    bool sceneFboActive_ = false;
+    static constexpr std::size_t kTimerQueries = 4;
+    std::array<unsigned, kTimerQueries> timerQueries_{};
+    std::array<bool, kTimerQueries> timerPending_{};
+    std::size_t timerNext_ = 0;
+    bool timersUsable_ = false;
+    bool softwareRasteriser_ = false;
+    float rasterThreads_ = 1.0f;  // timer results of a software rasteriser add up its threads
 
     // Per-frame light and fog.
     glm::vec3 lightDir_{0.3f, -0.8f, 0.5f}, lightColor_{1.0f}, camPos_{0.0f};
