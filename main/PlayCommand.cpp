@@ -114,6 +114,13 @@ bool ReadRunOption(Args args, std::size_t& i, RunSettings& s) {
         o.size = ParseSize(ValueOf(args, i, "WIDTHxHEIGHT"));
     } else if (a == "--data-dir") {
         s.dataDir = ValueOf(args, i, "a DIR");
+    } else if (a == "--render-scale") {
+        const std::string& text = ValueOf(args, i, "auto or a number from 0.25 to 1");
+        const auto scale = engine::RenderScale::Parse(text);
+        if (!scale)
+            throw UsageError("--render-scale needs auto or a number from 0.25 to 1, got '" +
+                             text + "'");
+        o.renderScale = *scale;
     } else if (a == "--verbose") {
         s.verbose = true;
     } else {
@@ -190,6 +197,8 @@ const char* kRunHelp =
     "                       frames per second (needs ffmpeg)\n"
     "  --size WxH           window or picture size in pixels (540x960)\n"
     "  --data-dir DIR       where saved progress lives (default $XDG_DATA_HOME/flexrun)\n"
+    "  --render-scale S     resolution of the 3D scene, 0.25 to 1 of the window's, or auto\n"
+    "                       (the default: held within the frame budget); the UI stays sharp\n"
     "  --verbose            also show the log's information lines\n"
     "  --help               this list\n";
 

@@ -57,6 +57,7 @@ expect_run(2 "" course)
 expect_run(0 "frames" play --headless --seconds 0.2)
 expect_run(1 "cannot create the data directory" play --headless --seconds 0 --data-dir /proc/flexrun-nope)
 expect_run(2 "--size needs" play --headless --size big)
+expect_run(2 "--render-scale needs auto or a number" play --headless --render-scale 1.5)
 
 # The game's start scene, the previews and the unattended player.
 expect_run(0 "FlexRun: [0-9]+ frames" play --headless --seconds 0.3)

@@ -4,6 +4,9 @@
 
 #include "engine/loop/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderScale.h"
+#include "engine/scene/EnabledList.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -103,6 +106,115 @@ TEST(Renderer, CameraPutsPlusXOnTheRightAndUpOnTop) {
     EXPECT_NEAR(back.x, 1.0f, 1e-3f);
     EXPECT_NEAR(back.z, 0.0f, 1e-3f);
     EXPECT_EQ(Camera::main(), cam);
+}
+
+TEST(Renderer, EnabledListsFollowEnablingActivationAndDestruction) {
+    World world;
+    const auto& renderers = EnabledList<Renderer>::Current().items();
+    GameObject* a = GameObject::Create("A");
+    auto* ra = a->AddComponent<MeshRenderer>();
+    GameObject* b = GameObject::Create("B");
+    auto* rb = b->AddComponent<MeshRenderer>();
+    EXPECT_EQ(renderers, (std::vector<Renderer*>{ra, rb}));
+    ra->SetEnabled(false);
+    EXPECT_EQ(renderers, (std::vector<Renderer*>{rb}));
+    ra->SetEnabled(true);  // back at the end: lists keep the enabling order
+    EXPECT_EQ(renderers, (std::vector<Renderer*>{rb, ra}));
+    b->SetActive(false);
+    EXPECT_EQ(renderers, (std::vector<Renderer*>{ra}));
+    b->SetActive(true);
+    Destroy(a);
+    EXPECT_EQ(renderers.size(), 2u);  // destruction waits for the end of the frame
+    world.Step(0.02f);
+    EXPECT_EQ(renderers, (std::vector<Renderer*>{rb}));
+    std::unique_ptr<GameObject> detached = GameObject::CreateDetached("Template");
+    detached->AddComponent<Light>();
+    EXPECT_TRUE(EnabledList<Light>::Current().items().empty());
+}
+
+TEST(Renderer, MainCameraIsTheTaggedOneElseTheFirstEnabledAndFollowsChanges) {
+    World world;
+    EXPECT_EQ(Camera::main(), nullptr);
+    auto* first = GameObject::Create("First")->AddComponent<Camera>();
+    GameObject* other = GameObject::Create("Other");
+    auto* second = other->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), first);
+    second->gameObject().tag = "MainCamera";
+    first->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), second);
+    first->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), second);  // tagged beats first
+    second->gameObject().tag = "Untagged";
+    EXPECT_EQ(Camera::main(), second);  // untagged now: the first enabled of the two
+    DestroyImmediate(other);
+    EXPECT_EQ(Camera::main(), first);
+}
+
+TEST(Renderer, MaterialPropertyIdsAreStableAndReachTheSameValuesAsNames) {
+    const PropertyId glow = Material::PropertyToId("_Glow");
+    EXPECT_EQ(Material::PropertyToId("_Glow"), glow);
+    EXPECT_EQ(Material::PropertyName(glow), "_Glow");
+    EXPECT_EQ(Material::PropertyToId("_Color"), Material::ColorId());
+    Material m("UnlitTransparent");
+    m.SetFloat("_Glow", 0.5f);
+    EXPECT_EQ(m.GetFloat(glow), 0.5f);
+    EXPECT_TRUE(m.HasProperty(glow));
+    EXPECT_FALSE(m.HasProperty(Material::CullId()));
+    Material copy = m;
+    copy.SetFloat(glow, 1.0f);
+    EXPECT_EQ(m.GetFloat("_Glow"), 0.5f);
+    EXPECT_TRUE(copy.transparent());
+    copy.shader = "Something else";  // unknown names draw as Lit
+    EXPECT_EQ(copy.shader.id(), ShaderId::Lit);
+    EXPECT_FALSE(copy.transparent());
+    EXPECT_EQ(copy.shader, "Something else");
+}
+
+TEST(RenderScale, ParsesAutoOrAShareOfTheScreen) {
+    struct Case {
+        const char* text;
+        bool valid, automatic;
+        float value;
+    };
+    const Case cases[] = {{"auto", true, true, 1.0f},  {"1", true, false, 1.0f},
+                          {"0.25", true, false, 0.25f}, {"0.5", true, false, 0.5f},
+                          {"0.2", false, false, 0},     {"1.01", false, false, 0},
+                          {"", false, false, 0},        {"0.5x", false, false, 0},
+                          {"nan", false, false, 0},     {"AUTO", false, false, 0}};
+    for (const Case& c : cases) {
+        const auto s = RenderScale::Parse(c.text);
+        ASSERT_EQ(s.has_value(), c.valid) << c.text;
+        if (!s) continue;
+        EXPECT_EQ(s->automatic(), c.automatic) << c.text;
+        EXPECT_FLOAT_EQ(s->value(), c.value) << c.text;
+    }
+    EXPECT_EQ(RenderScale(0.5f).SceneSize({1080, 1920}), glm::ivec2(540, 960));
+    EXPECT_EQ(RenderScale(0.25f).SceneSize({3, 2}), glm::ivec2(1, 1));
+}
+
+TEST(RenderScale, AutomaticScaleDropsWhenTheSceneRunsOverAndClimbsBackSlowly) {
+    RenderScale s = RenderScale::Automatic();
+    s.Seed(1.0f);
+    // Twice the scene's share of the budget: the pixels must halve, so the scale drops to
+    // about 0.7 (1 / sqrt 2), not in one-step nudges.
+    const float share = RenderScale::kFrameBudgetMs * RenderScale::kSceneShare;
+    for (int i = 0; i < 8; ++i) s.Report(share * 2.0f);
+    EXPECT_NEAR(s.value(), 0.70f, 0.051f);
+    const float dropped = s.value();
+    // Just within the share: it stays.
+    for (int i = 0; i < 40; ++i) s.Report(share * 0.9f);
+    EXPECT_EQ(s.value(), dropped);
+    // Plenty of room: one step per settling period, up to full resolution.
+    for (int i = 0; i < 8; ++i) s.Report(share * 0.3f);
+    EXPECT_NEAR(s.value(), dropped + 0.05f, 1e-4f);
+    for (int i = 0; i < 200; ++i) s.Report(share * 0.3f);
+    EXPECT_EQ(s.value(), 1.0f);
+    // Never below the floor, however slow; a fixed scale ignores reports.
+    for (int i = 0; i < 200; ++i) s.Report(1000.0f);
+    EXPECT_EQ(s.value(), RenderScale::kMin);
+    RenderScale fixed(0.5f);
+    for (int i = 0; i < 20; ++i) fixed.Report(1000.0f);
+    EXPECT_EQ(fixed.value(), 0.5f);
 }
 
 TEST(Renderer, NullRendererReadBackHasTheTargetsSizeAndClearColour) {

@@ -103,6 +103,7 @@ RunReport RunWorld(World& world, const RunOptions& options) {
                 throw std::runtime_error(
                     "frames need an offscreen GL context, and there is none: " + why);
             report.renderer = surface->renderer().description();
+            surface->renderer().SetRenderScale(options.renderScale);
         } else {
             Screen& s = world.state().Get<Screen>();
             s.width = options.size.x;
@@ -142,6 +143,7 @@ RunReport RunWorld(World& world, const RunOptions& options) {
     ro.es = window->es();
     auto renderer = std::make_unique<gl::GlRenderer>(ro);
     report.renderer = renderer->description();
+    renderer->SetRenderScale(options.renderScale);
     Graphics::Install(world, std::move(renderer));
     // The renderer's GL objects go before the window's context, also when a frame throws.
     struct Uninstall {

@@ -6,6 +6,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/render/RenderScale.h"
+
 namespace engine {
 
 class World;
@@ -36,6 +38,8 @@ struct RunOptions {
     // Headless runs show a progress line on a terminal: this text, then the frame and the rate.
     bool progress = false;
     std::function<std::string()> progressLabel;
+    // Resolution of the 3D scene against the window's (the UI is always at full resolution).
+    RenderScale renderScale = RenderScale::Automatic();
 };
 
 // What a run did, for the command line's report.

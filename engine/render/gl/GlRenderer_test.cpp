@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "engine/loop/World.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -18,6 +22,20 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/render/gl/RenderSurface.h"
+
+// Counts heap allocations, for the check that a steady frame makes none.
+namespace {
+std::atomic<long> gAllocations{0};
+}
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace engine {
 namespace {
@@ -264,6 +282,89 @@ TEST_P(GlRendererTest, OutlinedTextShowsAndItsAtlasIsFreedOnceUploadedAndMadeAga
         if (context == 0) first = img;
         else EXPECT_TRUE(img.rgba == first.rgba) << "the remade atlas draws differently";
     }
+}
+
+// The scene of the sprite, text, particle and canvas test, plus a lit mesh, a skinned mesh and a transparent one.
+TEST_P(GlRendererTest, SteadyFrameOfEveryKindOfRendererAllocatesNothing) {
+    Box({0, 0, 0}, Color::red())->GetComponent<MeshRenderer>()->material().shader = "Lit";
+    Box({0.5f, 0, 0}, Color::green())->GetComponent<MeshRenderer>()->material().shader =
+        "Transparent";
+    GameObject::Create("Light")->AddComponent<Light>();
+    auto* skin = GameObject::Create("Skin")->AddComponent<SkinnedMeshRenderer>();
+    skin->sharedMesh = Primitives::Box(glm::vec3(0.5f));
+    skin->material().shader = "Skin";
+    auto tex = std::make_shared<Texture2D>(4, 4);
+    tex->Apply();
+    auto* sr = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(tex);
+    auto* tm = GameObject::Create("Text")->AddComponent<TextMesh>();
+    tm->text = "+10";
+    tm->billboard = true;
+    auto* ps = GameObject::Create("Particles")->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->Emit(20);
+    struct Canvas : UiCanvasSource {
+        std::shared_ptr<Texture2D> tex;
+        int canvasSortingOrder() const override { return 0; }
+        void BuildDrawList(UiDrawList& out, glm::ivec2) override {
+            out.AddRect({0, 0, 10, 10}, Color(1, 1, 0), tex);
+        }
+    } canvas;
+    canvas.tex = tex;
+    UiRenderQueue::Current().Register(&canvas);
+    camera->clearFlags = CameraClearFlags::Skybox;
+    for (int i = 0; i < 3; ++i) world.Step(0.02f);  // uploads, programs, grown buffers
+    const long before = gAllocations.load();
+    world.Step(0.02f);
+    const long made = gAllocations.load() - before;
+    UiRenderQueue::Current().Unregister(&canvas);
+    EXPECT_EQ(made, 0);
+    EXPECT_GT(surface->renderer().trianglesDrawn(), 24u);
+}
+
+TEST_P(GlRendererTest, DisabledAndDestroyedObjectsLeaveTheDrawnLists) {
+    GameObject* box = Box({0, 0, 0}, Color::red());
+    GameObject* cam2 = GameObject::Create("Second");
+    auto* second = cam2->AddComponent<Camera>();
+    second->clearFlags = CameraClearFlags::SolidColor;
+    second->backgroundColor = Color::blue();
+    second->depth = 1;  // drawn after, so it covers the first
+    cam2->transform().SetPosition({0, 0, -5});
+    EXPECT_TRUE(Near(At(Frame(), 32, 48), Color::red()));
+    EXPECT_TRUE(Near(At(Frame(), 1, 1), Color::blue()));
+    second->SetEnabled(false);
+    box->SetActive(false);
+    EXPECT_TRUE(Near(At(Frame(), 32, 48), Color::black()));
+    box->SetActive(true);
+    EXPECT_TRUE(Near(At(Frame(), 32, 48), Color::red()));
+    Destroy(box);
+    world.Step(0.02f);  // gone by the end of this frame at the latest
+    EXPECT_TRUE(Near(At(Frame(), 32, 48), Color::black()));
+}
+
+TEST_P(GlRendererTest, ScaledSceneIsUpscaledToTheScreenAndTheUiStaysSharp) {
+    surface->renderer().SetRenderScale(RenderScale(0.5f));
+    Box({1.2f, 0, 0}, Color::green(), 0.5f);
+    struct Canvas : UiCanvasSource {
+        int canvasSortingOrder() const override { return 0; }
+        void BuildDrawList(UiDrawList& out, glm::ivec2) override {
+            out.AddRect({0, 0, 1, 1}, Color(1, 1, 0));  // one screen pixel
+        }
+    } canvas;
+    UiRenderQueue::Current().Register(&canvas);
+    const Image img = Frame();
+    UiRenderQueue::Current().Unregister(&canvas);
+    ASSERT_EQ(img.width, 64);
+    ASSERT_EQ(img.height, 96);
+    int greenLeft = 0, greenRight = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (At(img, x, y).g > 0.5f && At(img, x, y).r < 0.5f)
+                (x < img.width / 2 ? greenLeft : greenRight)++;
+    EXPECT_EQ(greenLeft, 0);
+    EXPECT_GT(greenRight, 20);
+    EXPECT_TRUE(Near(At(img, 0, 95), Color(1, 1, 0)));
+    EXPECT_TRUE(Near(At(img, 1, 95), Color::black()));
 }
 
 // Desktop GL 3.3 core, then the GLES 3.0 path that phones use, with the same shaders.
