@@ -43,7 +43,8 @@ void BuildTriangleScene() {
     }
 }
 
-template <void (*Build)()>
+// autoScale: the 3D scene at the automatic render scale (as the game runs) instead of full size.
+template <void (*Build)(), bool autoScale = false>
 void BM_Frame(benchmark::State& state) {
     engine::World world;
     std::string why;
@@ -53,8 +54,13 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError(("no offscreen GL context: " + why).c_str());
         return;
     }
+    if (autoScale) surface->renderer().SetRenderScale(engine::RenderScale::Automatic());
     Build();
-    for (int i = 0; i < 3; ++i) world.Step(1.0f / 60.0f);  // uploads and shader compiles
+    // Uploads and shader compiles; an automatic scale settles within a few dozen frames.
+    for (int i = 0; i < (autoScale ? 120 : 3); ++i) {
+        world.Step(1.0f / 60.0f);
+        surface->renderer().Finish();
+    }
     surface->renderer().Finish();
     for (auto _ : state) {
         world.Step(1.0f / 60.0f);
@@ -62,6 +68,7 @@ void BM_Frame(benchmark::State& state) {
     }
     state.counters["triangles"] = static_cast<double>(surface->renderer().trianglesDrawn());
     state.counters["culled"] = static_cast<double>(surface->renderer().objectsCulled());
+    state.counters["scale"] = surface->renderer().renderScale().value();
     const char* threads = std::getenv("LP_NUM_THREADS");
     state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default"));
 }
@@ -76,6 +83,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Frame<engine::BuildShowcaseScene>)->Name("Showcase")->Apply(Sizes);
 BENCHMARK(BM_Frame<BuildTriangleScene>)->Name("Triangles30k")->Apply(Sizes);
+BENCHMARK(BM_Frame<engine::BuildShowcaseScene, true>)->Name("ShowcaseAutoScale")->Apply(Sizes);
 
 }  // namespace
 

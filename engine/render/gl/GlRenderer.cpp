@@ -1028,7 +1028,7 @@ void GlRenderer::ReadSceneTime() {
         GLuint ns = 0;
         gl_.GetQueryObjectuiv(timerQueries_[i], GL_QUERY_RESULT, &ns);
         timerPending_[i] = false;
-        renderScale_.Report(static_cast<float>(ns) * 1e-6f / rasterThreads_);
+        renderScale_.Report(static_cast<float>(ns) * 1e-6f);
     }
 }
 

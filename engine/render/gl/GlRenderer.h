@@ -159,7 +159,7 @@ private:
     std::size_t timerNext_ = 0;
     bool timersUsable_ = false;
     bool softwareRasteriser_ = false;
-    float rasterThreads_ = 1.0f;  // timer results of a software rasteriser add up its threads
+    float rasterThreads_ = 1.0f;  // of a software rasteriser, for the first guess
 
     // Per-frame light and fog.
     glm::vec3 lightDir_{0.3f, -0.8f, 0.5f}, lightColor_{1.0f}, camPos_{0.0f};
