@@ -13,7 +13,8 @@ constexpr float kStep = 0.05f;
 constexpr int kSettleFrames = 8;
 
 float Quantise(float v) {
-    return std::clamp(std::floor(v / kStep + 1e-4f) * kStep, RenderScale::kMin, RenderScale::kMax);
+    return std::clamp(std::floor(v / kStep + 1e-4f) * kStep, RenderScale::kAutoMin,
+                      RenderScale::kMax);
 }
 
 }  // namespace

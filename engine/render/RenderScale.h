@@ -14,6 +14,9 @@ namespace engine {
 class RenderScale {
 public:
     static constexpr float kMin = 0.25f, kMax = 1.0f;
+    // The automatic scale goes no lower: below half resolution text in the scene (gate
+    // labels) stops reading; a fixed scale may go down to kMin.
+    static constexpr float kAutoMin = 0.5f;
     // A frame at 60 frames per second, and the share of it the scene may take (the rest is
     // the simulation, the UI and handing the frame over).
     static constexpr float kFrameBudgetMs = 1000.0f / 60.0f;

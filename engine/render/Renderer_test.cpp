@@ -211,7 +211,7 @@ TEST(RenderScale, AutomaticScaleDropsWhenTheSceneRunsOverAndClimbsBackSlowly) {
     EXPECT_EQ(s.value(), 1.0f);
     // Never below the floor, however slow; a fixed scale ignores reports.
     for (int i = 0; i < 200; ++i) s.Report(1000.0f);
-    EXPECT_EQ(s.value(), RenderScale::kMin);
+    EXPECT_EQ(s.value(), RenderScale::kAutoMin);
     RenderScale fixed(0.5f);
     for (int i = 0; i < 20; ++i) fixed.Report(1000.0f);
     EXPECT_EQ(fixed.value(), 0.5f);
