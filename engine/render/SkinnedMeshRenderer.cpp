@@ -53,7 +53,9 @@ void SkinnedMeshRenderer::BakeMesh(std::vector<glm::vec3>& positions,
     // Bone matrices into this object's frame: objectFromWorld x boneToWorld x bindpose.
     const glm::mat4 objectFromWorld = transform().worldToLocalMatrix();
     const std::size_t boneCount = std::min(bones.size(), bind.size());
-    std::vector<glm::mat4> skin(boneCount, glm::mat4(1.0f));
+    // Kept between bakes: a steady frame allocates nothing.
+    std::vector<glm::mat4>& skin = skinMatrices_;
+    skin.assign(boneCount, glm::mat4(1.0f));
     for (std::size_t b = 0; b < boneCount; ++b)
         if (GameObject* bone = bones[b].get())
             skin[b] = objectFromWorld * bone->transform().localToWorldMatrix() * bind[b];

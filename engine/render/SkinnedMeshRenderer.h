@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/Mesh.h"
@@ -69,6 +70,7 @@ private:
     const void* poseSource_ = nullptr;  // the controller the joint map was made for
     std::vector<int> jointOfBone_;
     std::vector<float> weights_;
+    mutable std::vector<glm::mat4> skinMatrices_;  // BakeMesh's scratch
     Bounds localBounds_;
     bool hasLocalBounds_ = false;
 };

@@ -290,8 +290,14 @@ TEST_P(GlRendererTest, SteadyFrameOfEveryKindOfRendererAllocatesNothing) {
     Box({0.5f, 0, 0}, Color::green())->GetComponent<MeshRenderer>()->material().shader =
         "Transparent";
     GameObject::Create("Light")->AddComponent<Light>();
-    auto* skin = GameObject::Create("Skin")->AddComponent<SkinnedMeshRenderer>();
-    skin->sharedMesh = Primitives::Box(glm::vec3(0.5f));
+    GameObject* figure = GameObject::Create("Skin");
+    auto* skin = figure->AddComponent<SkinnedMeshRenderer>();
+    auto skinMesh = Primitives::Box(glm::vec3(0.5f));
+    skinMesh->SetBoneWeights(std::vector<BoneWeight>(skinMesh->vertexCount(),
+                                                     BoneWeight{{0, 0, 0, 0}, {1, 0, 0, 0}}));
+    skinMesh->SetBindposes({glm::mat4(1.0f)});
+    skin->sharedMesh = skinMesh;
+    skin->bones = {Ref<GameObject>(GameObject::Create("Bone", figure))};
     skin->material().shader = "Skin";
     auto tex = std::make_shared<Texture2D>(4, 4);
     tex->Apply();
