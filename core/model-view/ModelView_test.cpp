@@ -128,8 +128,9 @@ TEST(CoreExtentionsTest, DisposeWithObjectEndsWhatWasTiedWhenTheOwnerObjectGoes)
     auto shared = std::make_shared<TestModel>();
     TestModel plain;
     auto early = std::make_shared<TestModel>();
-    int earlyEnds = 0;
+    int earlyEnds = 0, viewEnds = 0;
     early->OnDispose().Subscribe([&] { ++earlyEnds; });
+    view->OnDispose().Subscribe([&] { ++viewEnds; });
     EXPECT_EQ(CoreExtentions::DisposeWithObject(view, *owner), view);
     CoreExtentions::DisposeWithObject(goneFirst, *owner);
     CoreExtentions::DisposeWithObject(shared, owner->gameObject());
@@ -138,11 +139,11 @@ TEST(CoreExtentionsTest, DisposeWithObjectEndsWhatWasTiedWhenTheOwnerObjectGoes)
     early->Dispose();
     engine::Destroy(&goneFirst->gameObject());
     world.Step(0.02f);
-    EXPECT_FALSE(view->disposed());
+    EXPECT_EQ(viewEnds, 0);
 
-    owner->Dispose();  // destroys the owner's object
+    owner->Dispose();  // destroys the owner's object, and with it the view's
     world.Step(0.02f);
-    EXPECT_TRUE(view->disposed());
+    EXPECT_EQ(viewEnds, 1);
     EXPECT_TRUE(shared->disposed());
     EXPECT_TRUE(plain.disposed());
     EXPECT_EQ(earlyEnds, 1);
