@@ -86,14 +86,6 @@ PropertyId Material::CullId() {
     static const PropertyId id = PropertyToId("_Cull");
     return id;
 }
-PropertyId Material::TintTextureId() {
-    static const PropertyId id = PropertyToId(kTintTexture);
-    return id;
-}
-PropertyId Material::TintPercentId() {
-    static const PropertyId id = PropertyToId(kTintPercent);
-    return id;
-}
 
 bool Material::transparent() const {
     switch (shader.id()) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,23 +51,21 @@ private:
 // How a surface is drawn: a shader name and named properties. Shaders of the renderer:
 //   "Lit"          opaque, one directional light, ambient and fog; _Color x _MainTex x vertex
 //                  colour (the default);
-//   "Skin"         "Lit" plus a tint texture blended over the base colour:
-//                  mix(base, tint.rgb, _TintPercent x tint.a), with the tint texture in
-//                  "Texture2D_a69449f194cb46669f4485fa6e24eeda";
+//   "Skin"         "Lit" plus an overlay texture blended over the base colour:
+//                  mix(base, overlay.rgb, percent x overlay.a), the texture and the percent
+//                  taken from the properties the material names in `overlay` (a material
+//                  file's "overlay": {"texture": NAME, "percent": NAME});
 //   "Unlit"        _Color x _MainTex x vertex colour, no light (fog still applies);
 //   "Transparent"  "Lit" blended by alpha, drawn after opaque objects, back to front;
 //   "UnlitTransparent", "Sprite", "Particle" (additive-free alpha blending), "Text".
 // Unknown shader names draw as "Lit". Property names are free; the renderer reads _Color,
-// _MainTex, _TintPercent, the tint texture above and _Cull (0 off, 2 back faces, the default).
+// _MainTex, _Cull (0 off, 2 back faces, the default) and the overlay's two properties.
 // Properties are kept by id: the string forms resolve the name (a hash lookup, no allocation
 // once the name is known); the PropertyId forms skip even that.
 // A material is shared by every renderer that lists it; Renderer::material() makes a per-
 // renderer instance (a copy) when an object needs its own colour.
 class Material {
 public:
-    static constexpr const char* kTintTexture = "Texture2D_a69449f194cb46669f4485fa6e24eeda";
-    static constexpr const char* kTintPercent = "_TintPercent";
-
     // The id of a property name, made on first use.
     static PropertyId PropertyToId(std::string_view property);
     static const std::string& PropertyName(PropertyId id);
@@ -74,13 +73,17 @@ public:
     static PropertyId ColorId();
     static PropertyId MainTexId();
     static PropertyId CullId();
-    static PropertyId TintTextureId();
-    static PropertyId TintPercentId();
 
     explicit Material(std::string shaderName = "Lit") : shader(std::move(shaderName)) {}
 
     std::string name;
     ShaderName shader;
+    // The properties the "Skin" shader blends over the base colour; the game names them.
+    struct Overlay {
+        PropertyId texture;
+        PropertyId percent;
+    };
+    std::optional<Overlay> overlay;
     // Draw order among transparent objects with equal depth; higher draws later.
     int renderQueue() const;
     bool transparent() const;

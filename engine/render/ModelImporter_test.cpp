@@ -133,13 +133,17 @@ protected:
 
 TEST_F(MaterialAssetTest, ReadsShaderColoursFloatsAndTextures) {
     Write("Skin.mat.json", R"({"shader": "Skin", "colors": {"_Color": [1, 0.5, 0.25]},
-        "floats": {"_TintPercent": 0.3}, "textures": {"_MainTex": "M/Tex"}})");
+        "floats": {"_TintPercent": 0.3}, "textures": {"_MainTex": "M/Tex"},
+        "overlay": {"texture": "_TintTex", "percent": "_TintPercent"}})");
     auto m = Assets::Load<Material>("M/Skin");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->shader, "Skin");
     EXPECT_EQ(m->color(), Color(1, 0.5f, 0.25f, 1));
     EXPECT_FLOAT_EQ(m->GetFloat("_TintPercent"), 0.3f);
     EXPECT_NE(m->mainTexture(), nullptr);
+    ASSERT_TRUE(m->overlay);
+    EXPECT_EQ(m->overlay->texture, Material::PropertyToId("_TintTex"));
+    EXPECT_EQ(m->overlay->percent, Material::PropertyToId("_TintPercent"));
 }
 
 TEST_F(MaterialAssetTest, MalformedFilesFailNamingTheFileAndTheEntry) {
@@ -147,10 +151,12 @@ TEST_F(MaterialAssetTest, MalformedFilesFailNamingTheFileAndTheEntry) {
     Write("B.mat.json", R"({"shade": "Lit"})");
     Write("C.mat.json", R"({"textures": {"_MainTex": "M/Missing"}})");
     Write("D.mat.json", R"({"colors": {"_Color": [1, 2]}})");
+    Write("E.mat.json", R"({"shader": "Skin", "overlay": {"texture": "_TintTex"}})");
     EXPECT_NE(Error("M/A").find("A.mat.json"), std::string::npos);
     EXPECT_NE(Error("M/B").find("unknown key \"shade\""), std::string::npos);
     EXPECT_NE(Error("M/C").find("M/Missing"), std::string::npos);
     EXPECT_NE(Error("M/D").find("_Color"), std::string::npos);
+    EXPECT_NE(Error("M/E").find("\"overlay\" needs"), std::string::npos);
 }
 
 }  // namespace

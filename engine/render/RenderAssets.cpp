@@ -68,6 +68,14 @@ std::shared_ptr<Material> AssetTraits<Material>::Load(const std::filesystem::pat
                                      t.get<std::string>() + "', which doesn't exist");
                 m->SetTexture(name, std::move(tex));
             }
+        } else if (key == "overlay") {
+            const auto name = [&](const char* field) {
+                if (!value.is_object() || !value.contains(field) || !value[field].is_string())
+                    throw AssetError(where + ": \"overlay\" needs the property names \"texture\" "
+                                             "and \"percent\"");
+                return Material::PropertyToId(value[field].get<std::string>());
+            };
+            m->overlay = Material::Overlay{name("texture"), name("percent")};
         } else {
             throw AssetError(where + ": unknown key \"" + key + "\"");
         }

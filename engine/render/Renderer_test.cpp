@@ -42,14 +42,14 @@ TEST(Renderer, MaterialInstancesLeaveTheSharedMaterialAlone) {
 TEST(Renderer, MaterialPropertiesDefaultAndOverwrite) {
     Material m;
     EXPECT_EQ(m.GetColor("_Missing"), Color::white());
-    EXPECT_EQ(m.GetFloat(Material::kTintPercent), 0.0f);
-    EXPECT_FALSE(m.HasProperty(Material::kTintTexture));
-    m.SetFloat(Material::kTintPercent, 0.6f);
-    m.SetFloat(Material::kTintPercent, 0.2f);
+    EXPECT_EQ(m.GetFloat("_Glow"), 0.0f);
+    EXPECT_FALSE(m.HasProperty("_GlowTex"));
+    m.SetFloat("_Glow", 0.6f);
+    m.SetFloat("_Glow", 0.2f);
     auto tex = std::make_shared<Texture2D>(2, 2);
-    m.SetTexture(Material::kTintTexture, tex);
-    EXPECT_FLOAT_EQ(m.GetFloat("_TintPercent"), 0.2f);
-    EXPECT_EQ(m.GetTexture("Texture2D_a69449f194cb46669f4485fa6e24eeda"), tex);
+    m.SetTexture("_GlowTex", tex);
+    EXPECT_FLOAT_EQ(m.GetFloat(Material::PropertyToId("_Glow")), 0.2f);
+    EXPECT_EQ(m.GetTexture("_GlowTex"), tex);
     EXPECT_FALSE(m.transparent());
     EXPECT_TRUE(Material("Transparent").transparent());
 }

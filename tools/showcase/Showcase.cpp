@@ -40,8 +40,9 @@ public:
         }
         Material& m = skin->material();
         if (!tint_) tint_ = Assets::Load<Texture2D>("Prefabs/Game/Gates/MuscleTint/Arm");
-        m.SetTexture(Material::kTintTexture, tint_);
-        m.SetFloat(Material::kTintPercent, 0.3f + 0.3f * std::sin(t * 4.0f));
+        if (!m.overlay) return;  // the figure's skin names where its tint goes
+        m.SetTexture(m.overlay->texture, tint_);
+        m.SetFloat(m.overlay->percent, 0.3f + 0.3f * std::sin(t * 4.0f));
     }
 
 private:

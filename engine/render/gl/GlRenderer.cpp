@@ -562,10 +562,10 @@ void GlRenderer::ApplyMaterial(GlProgram& p, const Material& m) {
     gl_.BindTexture(GL_TEXTURE_2D, TextureId(main, whiteTex_));
     gl_.Uniform1f(p.uMainFlip, main && main->isRenderTarget() ? 1.0f : 0.0f);
     if (p.uTintTex >= 0) {
-        const Texture* tint = m.FindTexture(Material::TintTextureId());
+        const Texture* tint = m.overlay ? m.FindTexture(m.overlay->texture) : nullptr;
         gl_.ActiveTexture(GL_TEXTURE1);
         gl_.BindTexture(GL_TEXTURE_2D, TextureId(tint, clearTex_));
-        gl_.Uniform1f(p.uTintPercent, m.GetFloat(Material::TintPercentId()));
+        gl_.Uniform1f(p.uTintPercent, m.overlay ? m.GetFloat(m.overlay->percent) : 0.0f);
         gl_.ActiveTexture(GL_TEXTURE0);
     }
     const bool cull = !m.HasProperty(Material::CullId()) || m.GetFloat(Material::CullId()) != 0.0f;

@@ -334,6 +334,25 @@ TEST_P(GlRendererTest, SteadyFrameOfEveryKindOfRendererAllocatesNothing) {
     EXPECT_GT(surface->renderer().trianglesDrawn(), 24u);
 }
 
+// The skin shader blends the overlay the material names, and nothing when it names none.
+TEST_P(GlRendererTest, SkinBlendsTheOverlayTheMaterialNames) {
+    Material& m = Box({0, 0, 0}, Color::white())->GetComponent<MeshRenderer>()->material();
+    m.shader = "Skin";
+    auto red = std::make_shared<Texture2D>(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) red->SetPixel(x, y, Color::red());
+    red->Apply();
+    m.SetTexture("_Glow", red);
+    m.SetFloat("_GlowAmount", 1.0f);
+    const Color plain = At(Frame(), 32, 48);
+    m.overlay = Material::Overlay{Material::PropertyToId("_Glow"),
+                                  Material::PropertyToId("_GlowAmount")};
+    const Color tinted = At(Frame(), 32, 48);
+    EXPECT_GT(plain.g, 0.5f);  // named nowhere: the properties are just properties
+    EXPECT_GT(tinted.r, 0.5f);
+    EXPECT_LT(tinted.g, 0.1f);
+}
+
 TEST_P(GlRendererTest, DisabledAndDestroyedObjectsLeaveTheDrawnLists) {
     GameObject* box = Box({0, 0, 0}, Color::red());
     GameObject* cam2 = GameObject::Create("Second");

@@ -134,7 +134,12 @@ void WriteMaterial(const std::filesystem::path& file, const char* shader, glm::v
     nlohmann::ordered_json j;
     j["shader"] = shader;
     j["colors"]["_Color"] = {c.x, c.y, c.z, c.w};
-    if (std::string(shader) == "Skin") j["floats"]["_TintPercent"] = 0;
+    // The runner's muscle tint: which properties the skin shader blends over the base colour.
+    if (std::string(shader) == "Skin") {
+        j["overlay"] = {{"texture", "Texture2D_a69449f194cb46669f4485fa6e24eeda"},
+                        {"percent", "_TintPercent"}};
+        j["floats"]["_TintPercent"] = 0;
+    }
     out << j.dump(2) << "\n";
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
