@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,6 +22,9 @@ struct AssetStore {
     std::vector<std::filesystem::path> roots;
     std::unordered_map<std::type_index, std::map<std::string, std::shared_ptr<void>, std::less<>>>
         cache;
+    // Loads that failed, by type and path: rethrown instead of read again.
+    std::unordered_map<std::type_index, std::map<std::string, std::exception_ptr, std::less<>>>
+        failures;
 
     struct Origin {
         std::weak_ptr<const void> token;  // the object's life token: a dead entry is stale

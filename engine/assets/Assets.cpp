@@ -31,6 +31,7 @@ void Assets::SetRoots(std::vector<std::filesystem::path> roots) {
     AssetStore& store = AssetStore::Current();
     store.roots = std::move(roots);
     store.cache.clear();
+    store.failures.clear();
 }
 
 const std::vector<std::filesystem::path>& Assets::Roots() {
@@ -39,6 +40,7 @@ const std::vector<std::filesystem::path>& Assets::Roots() {
 
 void Assets::ClearCache() {
     AssetStore::Current().cache.clear();
+    AssetStore::Current().failures.clear();
 }
 
 void Assets::CheckPath(std::string_view path) {
@@ -130,6 +132,19 @@ void Assets::Forget(std::type_index type, std::string_view path) {
     if (perType == store.cache.end()) return;
     if (auto it = perType->second.find(path); it != perType->second.end())
         perType->second.erase(it);
+}
+
+void Assets::RememberFailure(std::type_index type, std::string_view path,
+                             std::exception_ptr error) {
+    AssetStore::Current().failures[type].insert_or_assign(std::string(path), std::move(error));
+}
+
+void Assets::RethrowFailure(std::type_index type, std::string_view path) {
+    AssetStore& store = AssetStore::Current();
+    auto perType = store.failures.find(type);
+    if (perType == store.failures.end()) return;
+    if (auto it = perType->second.find(path); it != perType->second.end())
+        std::rethrow_exception(it->second);
 }
 
 std::shared_ptr<Prefab> Assets::LoadPrefab(std::string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,7 +36,9 @@ class Prefab;
 //     the root has none. LoadAll<T> then gives every template under the folder whose root has
 //     a T.
 // Errors: a path that escapes the roots (a ".." segment, an absolute path, a backslash) and a
-// malformed file throw AssetError naming the path or file.
+// malformed file throw AssetError naming the path or file. A failed load is cached like an
+// asset: later loads of the same (type, path) throw the same error without reading the file
+// again, until the cache is cleared.
 class Assets {
 public:
     template <class T>
@@ -69,6 +72,10 @@ public:
     static std::shared_ptr<void> FindCached(std::type_index type, std::string_view path);
     static void Store(std::type_index type, std::string_view path, std::shared_ptr<void> asset);
     static void Forget(std::type_index type, std::string_view path);
+    // The failure cache: a load that threw AssetError is remembered and rethrown.
+    static void RememberFailure(std::type_index type, std::string_view path,
+                                std::exception_ptr error);
+    static void RethrowFailure(std::type_index type, std::string_view path);
 
 private:
     template <class T>
@@ -93,9 +100,16 @@ std::shared_ptr<T> Assets::Load(std::string_view path) {
     if constexpr (detail::HasAssetTraits<T>) {
         const std::type_index type(typeid(T));
         if (auto cached = FindCached(type, path)) return std::static_pointer_cast<T>(cached);
+        RethrowFailure(type, path);
         const std::filesystem::path file = FindFile(path, AssetTraits<T>::Extensions());
         if (file.empty()) return nullptr;
-        std::shared_ptr<T> asset = AssetTraits<T>::Load(file, path);
+        std::shared_ptr<T> asset;
+        try {
+            asset = AssetTraits<T>::Load(file, path);
+        } catch (const AssetError&) {
+            RememberFailure(type, path, std::current_exception());
+            throw;
+        }
         if (asset) Store(type, path, asset);
         return asset;
     } else if constexpr (std::is_base_of_v<Component, T>) {

@@ -61,8 +61,9 @@ public:
         const tinygltf::Accessor& a = Accessor(index, what);
         if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)) != components)
             Fail(what + ": expected " + std::to_string(components) + " components per element");
+        const Layout layout = Check(a, what);
         std::vector<float> out(a.count * static_cast<std::size_t>(components));
-        Each(a, what, [&](std::size_t element, int c, double v) {
+        Each(a, layout, [&](std::size_t element, int c, double v) {
             out[element * components + c] = static_cast<float>(v);
         });
         return out;
@@ -74,8 +75,9 @@ public:
             Fail(what + ": expected " + std::to_string(components) + " components per element");
         if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT || a.normalized)
             Fail(what + ": expected unsigned integers");
+        const Layout layout = Check(a, what);
         std::vector<std::uint32_t> out(a.count * static_cast<std::size_t>(components));
-        Each(a, what, [&](std::size_t element, int c, double v) {
+        Each(a, layout, [&](std::size_t element, int c, double v) {
             out[element * components + c] = static_cast<std::uint32_t>(v);
         });
         return out;
@@ -94,17 +96,29 @@ private:
         return a;
     }
 
-    template <class Fn>
-    void Each(const tinygltf::Accessor& a, const std::string& what, Fn&& fn) const {
-        const int components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
-        const int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
-        if (components <= 0 || size <= 0) Fail(what + ": unknown accessor type");
-        if (a.count == 0) return;
+    // Where an accessor's elements lie; `data` is null for an accessor without a buffer view,
+    // whose elements are all zeros.
+    struct Layout {
+        const unsigned char* data = nullptr;
+        std::size_t stride = 0;
+        int components = 0;
+        int size = 0;
+    };
+
+    // Checks the accessor's declared count and placement against its buffer before anything
+    // is sized from that count, so a damaged count fails here instead of allocating for it.
+    Layout Check(const tinygltf::Accessor& a, const std::string& what) const {
+        Layout l;
+        l.components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
+        l.size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+        if (l.components <= 0 || l.size <= 0) Fail(what + ": unknown accessor type");
+        if (a.count == 0) return l;
         if (a.bufferView < 0) {
-            // No data: all zeros, as glTF defines it.
-            for (std::size_t e = 0; e < a.count; ++e)
-                for (int c = 0; c < components; ++c) fn(e, c, 0.0);
-            return;
+            // All zeros, as glTF defines it; no real model needs more of them than this.
+            if (a.count > kMaxZeroElements)
+                Fail(what + ": " + std::to_string(a.count) +
+                     " elements declared without a buffer view");
+            return l;
         }
         if (static_cast<std::size_t>(a.bufferView) >= m_.bufferViews.size())
             Fail(what + ": no buffer view " + std::to_string(a.bufferView));
@@ -112,19 +126,39 @@ private:
         if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= m_.buffers.size())
             Fail(what + ": no buffer " + std::to_string(view.buffer));
         const std::vector<unsigned char>& data = m_.buffers[view.buffer].data;
-        const std::size_t element = static_cast<std::size_t>(components) * size;
-        const std::size_t stride = view.byteStride ? view.byteStride : element;
-        if (stride < element) Fail(what + ": byte stride smaller than an element");
+        const std::size_t element = static_cast<std::size_t>(l.components) * l.size;
+        l.stride = view.byteStride ? view.byteStride : element;
+        if (l.stride < element) Fail(what + ": byte stride smaller than an element");
+        // Every term is checked against the buffer's size before it is multiplied or added,
+        // so nothing below can wrap around.
+        const std::size_t viewEnd = view.byteOffset + view.byteLength;
+        if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset ||
+            a.byteOffset > view.byteLength || a.count > data.size() ||
+            l.stride > data.size())
+            Fail(what + ": " + std::to_string(a.count) + " elements run past the buffer's " +
+                 std::to_string(data.size()) + " bytes");
         const std::size_t start = view.byteOffset + a.byteOffset;
-        const std::size_t last = start + (a.count - 1) * stride + element;
-        if (view.byteOffset > data.size() || a.count > data.size() ||
-            last > view.byteOffset + view.byteLength || last > data.size() || last < start)
-            Fail(what + ": accessor runs past its buffer");
+        const std::size_t last = start + (a.count - 1) * l.stride + element;
+        if (last > viewEnd)
+            Fail(what + ": " + std::to_string(a.count) + " elements run past the buffer's " +
+                 std::to_string(data.size()) + " bytes");
+        l.data = data.data() + start;
+        return l;
+    }
+
+    template <class Fn>
+    void Each(const tinygltf::Accessor& a, const Layout& l, Fn&& fn) const {
         for (std::size_t e = 0; e < a.count; ++e) {
-            const unsigned char* p = data.data() + start + e * stride;
-            for (int c = 0; c < components; ++c) fn(e, c, Component(p + c * size, a));
+            if (!l.data) {
+                for (int c = 0; c < l.components; ++c) fn(e, c, 0.0);
+                continue;
+            }
+            const unsigned char* p = l.data + e * l.stride;
+            for (int c = 0; c < l.components; ++c) fn(e, c, Component(p + c * l.size, a));
         }
     }
+
+    static constexpr std::size_t kMaxZeroElements = std::size_t{1} << 20;
 
     static double Component(const unsigned char* p, const tinygltf::Accessor& a) {
         auto load = [&](auto sample) {

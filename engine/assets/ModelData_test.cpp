@@ -101,7 +101,24 @@ TEST(ModelDataErrors, DamagedFilesFailNamingTheFile) {
         << R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "inside.bin", "byteLength": 36}]})";
     EXPECT_NE(Assets::Load<ModelData>("Models/Inside"), nullptr);
 
-    for (const char* path : {"Models/Junk", "Models/BadIndex", "Models/Outside"}) {
+    // Declared counts far beyond the buffer, with and without a buffer view: they must fail
+    // before anything is sized from them.
+    for (const char* name : {"HugeCount", "HugeZeros"}) {
+        testing::GltfBuilder h;
+        tinygltf::Mesh m;
+        tinygltf::Primitive prim;
+        prim.attributes["POSITION"] = h.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, TINYGLTF_TYPE_VEC3, 3);
+        tinygltf::Accessor& a = h.model.accessors[prim.attributes["POSITION"]];
+        a.count = 2'000'000'000;
+        if (std::string(name) == "HugeZeros") a.bufferView = -1;
+        m.name = name;
+        m.primitives.push_back(prim);
+        h.model.meshes.push_back(m);
+        ASSERT_TRUE(h.Write(dir / "Models" / (std::string(name) + ".gltf")));
+    }
+
+    for (const char* path :
+         {"Models/Junk", "Models/BadIndex", "Models/Outside", "Models/HugeCount", "Models/HugeZeros"}) {
         SCOPED_TRACE(path);
         try {
             Assets::Load<ModelData>(path);
@@ -111,6 +128,13 @@ TEST(ModelDataErrors, DamagedFilesFailNamingTheFile) {
         }
     }
     EXPECT_EQ(Assets::Load<ModelData>("Models/Nothing"), nullptr);
+
+    // A failed load is remembered: the file is not read again (here it has been repaired), the
+    // same error comes back until the cache is cleared.
+    ASSERT_TRUE(testing::WriteTestModel(dir / "Models" / "Junk.glb"));
+    EXPECT_THROW(Assets::Load<ModelData>("Models/Junk"), AssetError);
+    Assets::ClearCache();
+    EXPECT_NE(Assets::Load<ModelData>("Models/Junk"), nullptr);
     std::filesystem::remove_all(dir);
 }
 

@@ -335,8 +335,8 @@ std::shared_ptr<Prefab> AssetTraits<Prefab>::Load(const std::filesystem::path& f
         try {
             prefab->prototype();
         } catch (...) {
-            // Not cached, so a later load reports the error again; kept until the World ends,
-            // since templates loaded meanwhile may point into its prototype.
+            // Not cached as an asset (the store remembers the failure instead); kept until
+            // the World ends, since templates loaded meanwhile may point into its prototype.
             Assets::Forget(type, assetPath);
             AssetStore::Current().failed.push_back(prefab);
             throw;

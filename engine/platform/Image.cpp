@@ -4,10 +4,18 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
 
 namespace engine {
 namespace {
+
+// Larger than any picture the game has or makes; a damaged header declaring more would have
+// the decoder allocate gigabytes before it finds the data missing.
+constexpr int kMaxSide = 8192;
+
 Image FromStb(unsigned char* pixels, int w, int h, const std::string& what) {
     if (!pixels)
         throw ImageError(what + ": cannot decode image (" + std::string(stbi_failure_reason()) + ")");
@@ -16,18 +24,32 @@ Image FromStb(unsigned char* pixels, int w, int h, const std::string& what) {
     std::memcpy(image.rgba.data(), pixels, image.rgba.size());
     return image;
 }
+
 }  // namespace
 
 Image ReadPng(const std::filesystem::path& file) {
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-    return FromStb(pixels, w, h, file.string());
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ImageError(file.string() + ": cannot be read");
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    if (in.bad()) throw ImageError(file.string() + ": cannot be read");
+    return DecodePng(bytes, file.string());
 }
 
 Image DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+    if (bytes.empty()) throw ImageError(what + ": cannot decode image (the file is empty)");
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw ImageError(what + ": cannot decode image (the file is too large)");
+    const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()),
-                                                  &w, &h, &channels, 4);
+    // The header first: its size is checked before the decoder allocates for it.
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels))
+        throw ImageError(what + ": cannot decode image (" + std::string(stbi_failure_reason()) + ")");
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
+        throw ImageError(what + ": cannot decode image (" + std::to_string(w) + " x " +
+                         std::to_string(h) + " pixels; at most " + std::to_string(kMaxSide) +
+                         " a side)");
+    unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
     return FromStb(pixels, w, h, what);
 }
 

@@ -87,6 +87,12 @@ PropertyId Material::CullId() {
     return id;
 }
 
+bool Material::IsKnownShader(std::string_view name) {
+    for (const auto& [known, id] : kShaders)
+        if (name == known) return true;
+    return false;
+}
+
 bool Material::transparent() const {
     switch (shader.id()) {
         case ShaderId::Transparent:

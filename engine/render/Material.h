@@ -58,8 +58,9 @@ private:
 //   "Unlit"        _Color x _MainTex x vertex colour, no light (fog still applies);
 //   "Transparent"  "Lit" blended by alpha, drawn after opaque objects, back to front;
 //   "UnlitTransparent", "Sprite", "Particle" (additive-free alpha blending), "Text".
-// Unknown shader names draw as "Lit". Property names are free; the renderer reads _Color,
-// _MainTex, _Cull (0 off, 2 back faces, the default) and the overlay's two properties.
+// Unknown shader names draw as "Lit"; a material file naming one is an error. Property names
+// are free; the renderer reads _Color, _MainTex, _Cull (0 off, 2 back faces, the default) and
+// the overlay's two properties.
 // Properties are kept by id: the string forms resolve the name (a hash lookup, no allocation
 // once the name is known); the PropertyId forms skip even that.
 // A material is shared by every renderer that lists it; Renderer::material() makes a per-
@@ -75,6 +76,9 @@ public:
     static PropertyId CullId();
 
     explicit Material(std::string shaderName = "Lit") : shader(std::move(shaderName)) {}
+
+    // Whether `name` is one of the renderer's shaders listed above.
+    static bool IsKnownShader(std::string_view name);
 
     std::string name;
     ShaderName shader;

@@ -45,6 +45,8 @@ std::shared_ptr<Material> AssetTraits<Material>::Load(const std::filesystem::pat
         if (key == "shader") {
             if (!value.is_string()) throw AssetError(where + ": \"shader\" must be a string");
             m->shader = value.get<std::string>();
+            if (!Material::IsKnownShader(m->shader.str()))
+                throw AssetError(where + ": unknown shader \"" + m->shader.str() + "\"");
         } else if (key == "colors") {
             if (!value.is_object()) throw AssetError(where + ": \"colors\" must be an object");
             for (const auto& [name, c] : value.items())

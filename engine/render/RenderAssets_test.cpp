@@ -7,6 +7,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/loop/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
@@ -54,6 +55,26 @@ TEST(RenderAssets, TemplatesAuthorFiguresCamerasTargetsAndText) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->anchor, TextAnchor::LowerCenter);
     EXPECT_THROW(Assets::Load<RenderTexture>("T/Bad"), AssetError);
+}
+
+// A material naming a shader the renderer does not have would silently draw as "Lit".
+TEST(RenderAssets, MaterialWithAnUnknownShaderIsAnErrorNamingIt) {
+    World world;
+    const auto dir = std::filesystem::temp_directory_path() / "flexrun_render_assets_shader";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "M");
+    std::ofstream(dir / "M/Typo.mat.json") << R"({"shader": "Lti"})";
+    std::ofstream(dir / "M/Fine.mat.json") << R"({"shader": "Unlit"})";
+    Assets::SetRoots({dir});
+    EXPECT_EQ(Assets::Load<Material>("M/Fine")->shader, "Unlit");
+    try {
+        Assets::Load<Material>("M/Typo");
+        ADD_FAILURE() << "no error";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("Typo.mat.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("\"Lti\""), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
