@@ -36,9 +36,12 @@ public:
     // The held record, loaded or created on first use; change its fields in place, then Save.
     // In real mode a missing or damaged stored value is logged (as an ordinary message, tagged
     // with the record's key), replaced by the default record and that default is stored at
-    // once; the damaged value is kept under "<key>.damaged" so that it is not lost outright.
-    // A failure of the storage itself (an unreadable database) is not damage: it is thrown,
-    // and nothing is overwritten.
+    // once. Damage may also be of single fields: a field of the wrong type, or a value the game
+    // cannot play (see the record's Unplayable), is logged and set back to its default while the
+    // other fields are kept, and the repaired record is stored. Every damaged value is first
+    // kept under a key of its own, "<key>.damaged-<UTC time>", so no damage overwrites an
+    // earlier one. A failure of the storage itself (an unreadable database) is not damage: it
+    // is thrown, and nothing is overwritten.
     // The reference stays valid until the World ends, even across Clear (a cleared record is
     // retired, not destroyed), but it then no longer is the store's record.
     static T& Data() {
@@ -51,16 +54,24 @@ public:
         engine::Prefs& prefs = engine::Prefs::Current();
         const std::string key(T::typeName);
         const std::string stored = prefs.Get(key, "");
+        std::vector<std::string> damaged;
         try {
-            state.data = std::make_unique<T>(RecordJson::Read<T>(EncryptUtils::Decrypt(stored)));
+            T record = RecordJson::ReadFieldByField<T>(EncryptUtils::Decrypt(stored), damaged);
+            if constexpr (requires { T::Unplayable(record); }) {
+                for (const auto& [field, problem] : T::Unplayable(record)) {
+                    damaged.push_back(std::string(T::typeName) + "." + std::string(field) + ": " +
+                                      problem);
+                    RecordJson::ResetField(record, field);
+                }
+            }
+            state.data = std::make_unique<T>(std::move(record));
         } catch (const std::exception& e) {
-            engine::Log::Info(T::typeName, e.what());
-            if (!stored.empty()) prefs.Set(key + ".damaged", stored);
+            damaged.assign(1, e.what());
         }
-        if (!state.data) {
-            state.data = std::make_unique<T>();
-            Save();
-        }
+        for (const std::string& problem : damaged) engine::Log::Info(T::typeName, problem);
+        if (!damaged.empty() && !stored.empty()) prefs.SetUnique(key + ".damaged-", stored);
+        if (!state.data) state.data = std::make_unique<T>();
+        if (!damaged.empty()) Save();
         return *state.data;
     }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -47,7 +48,7 @@ TEST_F(DataManagerTest, FreshDeviceInRealModeCreatesAndStoresTheDefault) {
     EXPECT_EQ(updates, 1);
     ASSERT_EQ(log.Lines().size(), 1u) << "the empty value fails to decrypt, as any damage";
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Info);
-    EXPECT_FALSE(prefs().Has("Project.LocalData.damaged")) << "nothing was there to keep";
+    EXPECT_TRUE(prefs().Keys("Project.LocalData.damaged").empty()) << "nothing was there to keep";
     EXPECT_EQ(&Local::Data(), &data) << "held from now on";
 }
 
@@ -61,24 +62,51 @@ TEST_F(DataManagerTest, RandomTextIsLoggedOnceReplacedByTheDefaultAndKeptAside) 
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Info);
     EXPECT_EQ(log.Lines()[0].tag, kLocalKey);
     EXPECT_EQ(prefs().Get(kLocalKey), EncryptUtils::Encrypt(kDefaultLocal));
-    EXPECT_EQ(prefs().Get("Project.LocalData.damaged"), "w8x!random text, not a save");
+    const auto kept = prefs().Keys("Project.LocalData.damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(prefs().Get(kept[0]), "w8x!random text, not a save");
     EXPECT_EQ(updates, 1);
 }
 
-TEST_F(DataManagerTest, StoredTextsAreReadWithDefaultsForMissingFieldsAndDamageForWrongTypes) {
-    const std::pair<std::string_view, LocalData> cases[] = {
-        {R"({"stage":9,"currentChar":2,"unlockedChar":[0,1,2]})", {9, 2, {0, 1, 2}}},
-        {R"({"stage":5})", {5, 0, {0}}},
-        {R"({"stage":"5"})", LocalData{}},
-        {R"({"stage":5,"unlockedChar":"all"})", LocalData{}},
+// Damage is of single fields where it can be: a field of the wrong type or a value the game
+// cannot play is set back to its default, the other fields are kept, the repaired record is
+// stored, and the damaged value is kept under a key of its own (one more per damage).
+TEST_F(DataManagerTest, DamagedFieldsAreRepairedAloneAndEveryDamagedValueIsKept) {
+    const struct {
+        std::string_view text;
+        LocalData expected;
+        std::size_t messages;
+    } cases[] = {
+        {R"({"stage":9,"currentChar":2,"unlockedChar":[0,1,2]})", {9, 2, {0, 1, 2}}, 0},
+        {R"({"stage":5})", {5, 0, {0}}, 0},
+        {R"({"stage":"5"})", LocalData{}, 1},
+        {R"({"stage":40,"currentChar":1,"unlockedChar":"x"})", {40, 1, {0}}, 1},
+        {R"({"stage":-5,"currentChar":1,"unlockedChar":[0,1]})", {1, 1, {0, 1}}, 1},
+        {R"({"stage":0,"currentChar":-1,"unlockedChar":[0,-3]})", LocalData{}, 3},
+        {R"({"stage":2147483648,"currentChar":1})", {1, 1, {0}}, 1},
+        {R"([1,2,3])", LocalData{}, 1},
     };
     Local::StartRealMode();
-    for (const auto& [text, expected] : cases) {
-        prefs().Set(kLocalKey, EncryptUtils::Encrypt(text));
+    std::size_t damages = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string stored = EncryptUtils::Encrypt(c.text);
+        prefs().Set(kLocalKey, stored);
         Local::Clear();
         engine::LogCapture log;
-        EXPECT_EQ(Local::Data(), expected) << text;
-        EXPECT_EQ(log.Lines().size(), expected == LocalData{} ? 1u : 0u) << text;
+        EXPECT_EQ(Local::Data(), c.expected);
+        EXPECT_EQ(log.Lines().size(), c.messages);
+        const auto kept = prefs().Keys("Project.LocalData.damaged-");
+        if (c.messages == 0) {
+            EXPECT_EQ(prefs().Get(kLocalKey), stored) << "an undamaged value is not rewritten";
+            EXPECT_EQ(kept.size(), damages);
+            continue;
+        }
+        EXPECT_EQ(prefs().Get(kLocalKey), EncryptUtils::Encrypt(RecordJson::Write(c.expected)));
+        ASSERT_EQ(kept.size(), ++damages) << "each damage gets a key of its own";
+        EXPECT_EQ(std::count_if(kept.begin(), kept.end(),
+                                [&](const std::string& k) { return prefs().Get(k) == stored; }),
+                  1);
     }
 }
 

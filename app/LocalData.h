@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Project {
@@ -19,6 +21,24 @@ struct LocalData {
         visit("stage", self.stage);
         visit("currentChar", self.currentChar);
         visit("unlockedChar", self.unlockedChar);
+    }
+
+    // The fields whose values the game cannot play, each with what is wrong: a stage below 1,
+    // a negative character index. The store treats them as damage of that field.
+    static std::vector<std::pair<std::string_view, std::string>> Unplayable(const LocalData& d) {
+        std::vector<std::pair<std::string_view, std::string>> out;
+        if (d.stage < 1)
+            out.emplace_back("stage", std::to_string(d.stage) + " is not a day (1 or more)");
+        if (d.currentChar < 0)
+            out.emplace_back("currentChar",
+                             std::to_string(d.currentChar) + " is not a character index");
+        for (std::int32_t c : d.unlockedChar)
+            if (c < 0) {
+                out.emplace_back("unlockedChar",
+                                 std::to_string(c) + " is not a character's sequence number");
+                break;
+            }
+        return out;
     }
 
     friend bool operator==(const LocalData&, const LocalData&) = default;

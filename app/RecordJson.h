@@ -54,6 +54,44 @@ public:
         return record;
     }
 
+    // Like Read, but a top-level field that cannot be read keeps its default and its problem
+    // is appended to `damaged`, so one bad field does not cost the others. Throws
+    // RecordFormatError only when the text as a whole is unusable (not JSON, not an object).
+    template <Record T>
+    static T ReadFieldByField(std::string_view text, std::vector<std::string>& damaged) {
+        const engine::Json json = Parse(text, T::typeName);
+        const std::string path(T::typeName);
+        if (!json.is_object()) Wrong(path, "an object", json);
+        T record{};
+        std::vector<std::string> failed;
+        T::Fields(record, [&](std::string_view name, auto& field) {
+            const auto it = json.find(std::string(name));
+            if (it == json.end()) return;
+            try {
+                ReadValue(*it, field, path + "." + std::string(name));
+            } catch (const RecordFormatError& e) {
+                failed.emplace_back(name);
+                damaged.push_back(e.what());
+            }
+        });
+        for (const std::string& name : failed) ResetField(record, name);
+        return record;
+    }
+
+    // Sets the field `name` of `record` back to its default value.
+    template <Record T>
+    static void ResetField(T& record, std::string_view name) {
+        const T defaults{};
+        T::Fields(record, [&](std::string_view field, auto& value) {
+            if (field != name) return;
+            T::Fields(defaults, [&](std::string_view other, const auto& original) {
+                if constexpr (std::same_as<std::remove_cvref_t<decltype(original)>,
+                                           std::remove_cvref_t<decltype(value)>>)
+                    if (other == name) value = original;
+            });
+        });
+    }
+
 private:
     template <class V>
     struct IsVector : std::false_type {};

@@ -9,10 +9,12 @@
 #include "app/PreferenceData.h"
 #include "core/sound/SoundManager.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/platform/FatalFault.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ProcessState.h"
 #include "engine/services/Social.h"
 #include "game/stage/effects/CoinCreator.h"
+#include "screens/title/MessageScreen.h"
 #include "screens/title/TitleScreenFactory.h"
 
 namespace Project {
@@ -46,6 +48,12 @@ void Main::SetDebugBuildForTesting(bool debug) {
 }
 
 void Main::Awake() {
+    // A fault the game cannot play through (storage that cannot be opened, a damaged file the
+    // flow needs) covers the window with its message; the run then ends with it.
+    engine::FatalFault::SetHandler([](const std::string& message) {
+        Screens::TitleScreen::View::MessageScreen::ShowFullScreen(
+            "FlexRun cannot go on", message + "\n\nClose the window to quit.");
+    });
     DataManager<LocalData>::StartRealMode();
     DataManager<PlayerData>::StartRealMode();
     DataManager<DebugData>::StartRealMode();

@@ -4,8 +4,8 @@
 
 namespace Project {
 
-// Brings the game up from the start scene: puts the saved records into real mode when it is
-// created, and when it starts loads (or repairs) the local record, opens the title screen,
+// Brings the game up from the start scene: puts the saved records into real mode and installs
+// the screen that shows a fatal fault when it is created, and when it starts loads (or repairs) the local record, opens the title screen,
 // creates the coin creator, applies the saved volumes, silences logging in release builds and
 // reports app activation to the social SDK, again at every return from the background.
 class Main final : public engine::Component {

@@ -80,7 +80,9 @@ TEST_F(MainTest, AReleaseBuildLogsTheRepairOfADamagedRecordAndThenNothing) {
     engine::Log::Error("later");
     world.Step(0.02f);
     EXPECT_EQ(log.Lines().size(), lines) << "every later message is suppressed";
-    EXPECT_EQ(prefs().Get(std::string(kLocalKey) + ".damaged"), "not a save");
+    const auto kept = prefs().Keys(std::string(kLocalKey) + ".damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(prefs().Get(kept[0]), "not a save");
 }
 
 TEST_F(MainTest, SocialActivationAtStartAndAtEveryResumeButNotOnPause) {

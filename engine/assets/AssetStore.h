@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -25,6 +26,7 @@ struct AssetStore {
     // Loads that failed, by type and path: rethrown instead of read again.
     std::unordered_map<std::type_index, std::map<std::string, std::exception_ptr, std::less<>>>
         failures;
+    std::set<std::pair<std::type_index, std::string>> reportedSkips;  // logged by LoadOrSkip
 
     struct Origin {
         std::weak_ptr<const void> token;  // the object's life token: a dead entry is stale

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/FatalFault.h"
+
 namespace engine {
 
 // A missing or malformed asset; the message names the file (and, for templates, the object
 // path and field).
-struct AssetError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct AssetError : ResourceError {
+    using ResourceError::ResourceError;
 };
 
 // How the asset store reads one type of asset. Each loadable type specialises it beside its
@@ -27,7 +29,9 @@ struct AssetError : std::runtime_error {
 //   };
 //
 // Assets::Load<T>(path) resolves the path against the asset roots, calls Load once and caches
-// the result by (type, path).
+// the result by (type, path). A type whose damaged files the game plays on without declares
+// `static constexpr bool kSkipWhenMalformed = true;`: a field of another asset referring to one
+// then gets nullptr (and the error is logged once) instead of failing the referring asset.
 template <class T>
 struct AssetTraits;
 

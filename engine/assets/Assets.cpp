@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Prefab.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProcessState.h"
 #include "engine/scene/Object.h"
@@ -32,6 +33,7 @@ void Assets::SetRoots(std::vector<std::filesystem::path> roots) {
     store.roots = std::move(roots);
     store.cache.clear();
     store.failures.clear();
+    store.reportedSkips.clear();
 }
 
 const std::vector<std::filesystem::path>& Assets::Roots() {
@@ -41,6 +43,7 @@ const std::vector<std::filesystem::path>& Assets::Roots() {
 void Assets::ClearCache() {
     AssetStore::Current().cache.clear();
     AssetStore::Current().failures.clear();
+    AssetStore::Current().reportedSkips.clear();
 }
 
 void Assets::CheckPath(std::string_view path) {
@@ -145,6 +148,11 @@ void Assets::RethrowFailure(std::type_index type, std::string_view path) {
     if (perType == store.failures.end()) return;
     if (auto it = perType->second.find(path); it != perType->second.end())
         std::rethrow_exception(it->second);
+}
+
+void Assets::ReportSkipped(std::type_index type, std::string_view path, const AssetError& error) {
+    if (AssetStore::Current().reportedSkips.emplace(type, std::string(path)).second)
+        Log::Error("Assets", std::string(error.what()) + " (skipped; the game plays on without it)");
 }
 
 std::shared_ptr<Prefab> Assets::LoadPrefab(std::string_view path) {

@@ -44,6 +44,11 @@ public:
     template <class T>
     static std::shared_ptr<T> Load(std::string_view path);
 
+    // Load, for an asset the game plays on without (one sound, one tint): a malformed file is
+    // logged as an error once per World and path, and gives nullptr like a missing one.
+    template <class T>
+    static std::shared_ptr<T> LoadOrSkip(std::string_view path);
+
     // Every asset of type T under `folder` (recursively), sorted by asset path. Files of T's
     // extensions whose Load gives nullptr (a data asset of another type) are skipped.
     template <class T>
@@ -76,6 +81,8 @@ public:
     static void RememberFailure(std::type_index type, std::string_view path,
                                 std::exception_ptr error);
     static void RethrowFailure(std::type_index type, std::string_view path);
+    // Logs `error` unless it was logged before for (type, path).
+    static void ReportSkipped(std::type_index type, std::string_view path, const AssetError& error);
 
 private:
     template <class T>
@@ -117,6 +124,16 @@ std::shared_ptr<T> Assets::Load(std::string_view path) {
     } else {
         static_assert(detail::kAlwaysFalse<T>,
                       "no AssetTraits<T>: include the header that declares it beside T");
+    }
+}
+
+template <class T>
+std::shared_ptr<T> Assets::LoadOrSkip(std::string_view path) {
+    try {
+        return Load<T>(path);
+    } catch (const AssetError& e) {
+        ReportSkipped(std::type_index(typeid(T)), path, e);
+        return nullptr;
     }
 }
 

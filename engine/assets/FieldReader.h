@@ -165,7 +165,15 @@ private:
                 out = nullptr;
             } else {
                 const std::string& path = j.template get_ref<const std::string&>();
-                auto asset = Assets::Load<typename IsSharedPtr<T>::Target>(path);
+                using Target = typename IsSharedPtr<T>::Target;
+                if constexpr (requires { AssetTraits<Target>::kSkipWhenMalformed; }) {
+                    // A malformed file of this kind costs only itself (see AssetTraits).
+                    if (!Assets::FindFile(path, AssetTraits<Target>::Extensions()).empty()) {
+                        out = Assets::LoadOrSkip<Target>(path);
+                        return;
+                    }
+                }
+                auto asset = Assets::Load<Target>(path);
                 if (!asset) MissingAsset(path, p);
                 out = std::move(asset);
             }

@@ -57,6 +57,9 @@ private:
 
 template <>
 struct AssetTraits<AudioClip> {
+    // A damaged sound is logged once and left silent where another asset refers to it, so one
+    // bad file does not cost every sound of the catalogue naming it.
+    static constexpr bool kSkipWhenMalformed = true;
     static std::vector<std::string> Extensions() { return {".wav"}; }
     static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file,
                                            std::string_view assetPath);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/platform/FatalFault.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -43,6 +44,10 @@ void World::LogFailure(const Component* what, std::string_view hook, std::except
     std::string message;
     try {
         std::rethrow_exception(e);
+    } catch (const ResourceError& ex) {
+        // A file the game needs failed it: the run cannot go on as it was meant to.
+        message = ex.what();
+        FatalFault::Raise(message);
     } catch (const std::exception& ex) {
         message = ex.what();
     } catch (...) {

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/platform/FatalFault.h"
+
 namespace engine {
 
 // A data directory that cannot be made or written; the message names the path.
-struct DataDirError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct DataDirError : ResourceError {
+    using ResourceError::ResourceError;
 };
 
 // Where the game keeps what it saves (preferences, the analytics log): the directory set with

@@ -48,15 +48,6 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string UtcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
 std::string Quoted(const std::filesystem::path& p) {
     return "'" + p.string() + "'";
 }
@@ -71,6 +62,15 @@ void MoveIfPresent(const std::filesystem::path& from, const std::filesystem::pat
                          " aside to " + Quoted(to) + ": " + ec.message());
 }
 }  // namespace
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
 
 Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
     const std::filesystem::path dir = file_.has_parent_path() ? file_.parent_path() : ".";
@@ -244,6 +244,9 @@ bool Prefs::Has(std::string_view key) const {
 }
 
 void Prefs::Set(std::string_view key, std::string_view value) {
+    if (!writeFault_.empty())
+        throw PrefsError("cannot write to the preferences database " + Describe() + ": " +
+                         writeFault_);
     StatementUse use{set_};
     if (BindText(set_, 1, key) != SQLITE_OK || BindText(set_, 2, value) != SQLITE_OK)
         Fail("cannot write to");
@@ -251,9 +254,40 @@ void Prefs::Set(std::string_view key, std::string_view value) {
 }
 
 void Prefs::Delete(std::string_view key) {
+    if (!writeFault_.empty())
+        throw PrefsError("cannot write to the preferences database " + Describe() + ": " +
+                         writeFault_);
     StatementUse use{delete_};
     if (BindText(delete_, 1, key) != SQLITE_OK) Fail("cannot write to");
     if (sqlite3_step(delete_) != SQLITE_DONE) Fail("cannot write to");
+}
+
+std::vector<std::string> Prefs::Keys(std::string_view prefix) const {
+    sqlite3_stmt* stmt = nullptr;
+    // substr rather than LIKE: the prefix is data, and LIKE would read '%' and '_' in it.
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT key FROM prefs WHERE substr(key, 1, length(?1)) = ?1 "
+                           "ORDER BY key",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        Fail("cannot read from");
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(stmt, sqlite3_finalize);
+    if (BindText(stmt, 1, prefix) != SQLITE_OK) Fail("cannot read from");
+    std::vector<std::string> keys;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+        keys.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    }
+    if (rc != SQLITE_DONE) Fail("cannot read from");
+    return keys;
+}
+
+std::string Prefs::SetUnique(std::string_view prefix, std::string_view value) {
+    const std::string stamp = UtcStamp();
+    std::string key = std::string(prefix) + stamp;
+    for (int n = 2; Has(key); ++n) key = std::string(prefix) + stamp + "-" + std::to_string(n);
+    Set(key, value);
+    return key;
 }
 
 Prefs& Prefs::Current() {

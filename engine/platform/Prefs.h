@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/platform/FatalFault.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -11,8 +14,8 @@ struct sqlite3_stmt;
 namespace engine {
 
 // The preference storage cannot be opened, read or written; the message names the file.
-struct PrefsError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct PrefsError : ResourceError {
+    using ResourceError::ResourceError;
 };
 
 // The engine's key-value preference storage of strings, in an SQLite database. Every Set and
@@ -38,6 +41,15 @@ public:
     bool Has(std::string_view key) const;
     // Deleting a missing key does nothing.
     void Delete(std::string_view key);
+    // The keys that start with `prefix`, sorted.
+    std::vector<std::string> Keys(std::string_view prefix) const;
+    // Stores `value` under "<prefix><UTC time>", or "<prefix><UTC time>-N" when that key is
+    // taken, so that nothing stored before is overwritten; returns the key used.
+    std::string SetUnique(std::string_view prefix, std::string_view value);
+
+    // Makes every later Set and Delete fail with PrefsError carrying `reason` (as a full disk
+    // would); an empty reason ends it. Tests inject storage failures with it.
+    void InjectWriteFaultForTesting(std::string reason) { writeFault_ = std::move(reason); }
 
     // The database file; empty for one in memory.
     const std::filesystem::path& file() const { return file_; }
@@ -66,6 +78,10 @@ private:
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    std::string writeFault_;
 };
+
+// The current time in UTC as "20261224T122000Z", for names of things kept aside.
+std::string UtcStamp();
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/loop/World.h"
+#include "engine/platform/FatalFault.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/Log.h"
 #include "engine/render/RenderBackend.h"
@@ -78,10 +79,17 @@ private:
 bool TimeUp(World& world, const RunOptions& o, const FrameWriter* writer) {
     if (world.quitting()) return true;
     if (o.stopAfterScreenshot && writer && writer->screenshotDone()) return true;
+    // Windowed, a fatal fault stays on screen until the player closes the window.
+    if (o.headless && FatalFault::Message()) return true;
     if (o.seconds >= 0) return world.time().time >= o.seconds;
     if (!o.headless) return false;
     if (!o.screenshotFile.empty()) return writer && writer->screenshotDone();
     return world.time().time >= 3.0;
+}
+
+// A run that ended on a fatal fault fails with its message.
+void ThrowFatalFault() {
+    if (const std::string* message = FatalFault::Message()) throw std::runtime_error(*message);
 }
 
 }  // namespace
@@ -132,6 +140,7 @@ RunReport RunWorld(World& world, const RunOptions& options) {
         report.endTime = world.time().time;
         if (writer) writer->Finish();
         writer.reset();
+        ThrowFatalFault();
         return report;
     }
 
@@ -178,6 +187,7 @@ RunReport RunWorld(World& world, const RunOptions& options) {
     report.endTime = world.time().time;
     writer->Finish();
     writer.reset();
+    ThrowFatalFault();
     return report;
 }
 

@@ -53,8 +53,10 @@ struct RunReport {
 };
 
 // Runs `world` until it quits or the time is up. Throws std::runtime_error when a window or an
-// offscreen context was needed and none can be made, or when a frame cannot be written, and
-// VideoError when the video cannot be made.
+// offscreen context was needed and none can be made, when a frame cannot be written, or with
+// the message of a fatal fault (FatalFault) that ended the run: headless runs stop at the end
+// of the frame that raised it, windowed runs when the window is closed. Throws VideoError when
+// the video cannot be made.
 RunReport RunWorld(World& world, const RunOptions& options);
 
 }  // namespace engine

@@ -140,8 +140,9 @@ void RunnerView::PassGate(MuscleGroup muscleGroup, std::int32_t value,
 }
 
 void RunnerView::LoadTints() {
+    // A damaged tint costs only its highlight: logged once, the run goes on.
     for (std::size_t group = 0; group < tints.size(); ++group)
-        tints[group] = engine::Assets::Load<engine::Texture2D>(
+        tints[group] = engine::Assets::LoadOrSkip<engine::Texture2D>(
             std::string(kTintFolder) + MuscleGroupName(static_cast<MuscleGroup>(group)));
     tintsLoaded = true;
 }

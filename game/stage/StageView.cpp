@@ -1,6 +1,9 @@
 #include "game/stage/StageView.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -8,6 +11,7 @@
 
 #include "app/DataManager.h"
 #include "app/LocalData.h"
+#include "app/SaveNotice.h"
 #include "core/model-view/CoreExtentions.h"
 #include "core/sound/SoundManager.h"
 #include "engine/assets/Assets.h"
@@ -144,8 +148,7 @@ void StageView::OnCarpetReached() {
                              "goes on without one");
     Tavel::Core::CoreExtentions::DisposeWithObject(win, *this);
 
-    Project::DataManager<Project::LocalData>::Data().stage += 1;
-    Project::DataManager<Project::LocalData>::Save();
+    SaveNextStage();
 
     if (auto* winView = dynamic_cast<engine::Component*>(win))
         Tavel::Core::CoreExtentions::DisposeWithObject(this, *winView);
@@ -158,6 +161,21 @@ void StageView::OnCarpetReached() {
         confetti->gameObject().SetParent(&gameObject(), true);
     } else {
         engine::Log::Warning(gameObject().Path() + ": no effect manager; the win has no confetti");
+    }
+}
+
+void StageView::SaveNextStage() {
+    std::int32_t& stage = Project::DataManager<Project::LocalData>::Data().stage;
+    // The last day there is stays the last day, rather than wrapping round to a negative one.
+    if (stage < std::numeric_limits<std::int32_t>::max()) stage += 1;
+    // A failed save must not leave the win half done: the held record keeps the next day (the
+    // title shows it, and the next save stores it), the stored one stays as it was, and the
+    // player is told why.
+    try {
+        Project::DataManager<Project::LocalData>::Save();
+        Project::SaveNotice::Clear();
+    } catch (const std::exception& e) {
+        Project::SaveNotice::Report(e.what());
     }
 }
 

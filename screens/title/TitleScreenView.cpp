@@ -4,6 +4,7 @@
 
 #include "app/DataManager.h"
 #include "app/LocalData.h"
+#include "app/SaveNotice.h"
 #include "core/model-view/CoreExtentions.h"
 #include "core/screens/ScreenLoader.h"
 #include "core/ui/ScreenMotion.h"
@@ -12,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/stage/StageContext.h"
 #include "game/stage/StageFactory.h"
+#include "screens/title/MessageScreen.h"
 
 namespace Project::Screens::TitleScreen::View {
 
@@ -33,6 +35,10 @@ TitleScreenView* TitleScreenView::Create() {
 void TitleScreenView::Awake() {
     const int stage = DataManager<LocalData>::Data().stage;
     if (stageText) stageText->SetText("Day " + std::to_string(stage));
+    if (const auto& unsaved = SaveNotice::Message())
+        MessageScreen::ShowBanner(SaveNotice::Text(*unsaved));
+    else
+        MessageScreen::HideBanner();
 
     if (StartBtn) {
         StartBtn->gameObject().SetActive(true);
