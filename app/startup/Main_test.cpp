@@ -1,6 +1,11 @@
 #include "app/startup/Main.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "app/startup/AnalyticsListener.h"
 #include "app/DataManager.h"
@@ -10,7 +15,12 @@
 #include "app/PlayerData.h"
 #include "app/PreferenceData.h"
 #include "core/sound/SoundManager.h"
+#include "engine/assets/Assets.h"
 #include "engine/loop/World.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/FatalFault.h"
+#include "engine/platform/TempDir.h"
+#include "engine/render/Font.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
@@ -129,6 +139,126 @@ TEST_F(MainTest, VolumesComeFromThePreferencesAndAreAppliedAgainAfterEverySave) 
     DataManager<LocalData>::Save();
     EXPECT_EQ(Sound::GlobalMusicVolume(), 1.0f);
     EXPECT_EQ(Sound::GlobalSoundsVolume(), 1.0f);
+}
+
+// What each damaged or unusable file does to a start: a fault the game cannot play through
+// ends the run with a message naming the file (and covers the window with it); one it can play
+// through is logged and the title opens. The stored progress is never changed by either.
+TEST(MainFaultTest, EachInjectedFaultHasItsOutcomeAndLeavesTheStoredRecordAlone) {
+    enum class Outcome { Fatal, PlaysOn };
+    const struct {
+        const char* name;
+        // Prepares the data folder (holding a valid record of day 7) and the asset overlay.
+        std::function<void(const std::filesystem::path& data, const std::filesystem::path& assets)>
+            setUp;
+        Outcome outcome;
+        const char* names;  // what the message (fatal) or a log line (plays on) must name
+        // Reads what only a renderer would (no test here draws text).
+        std::function<void()> probe = [] {};
+    } cases[] = {
+        {"read-only file",
+         [](const auto& data, const auto&) {
+             std::filesystem::permissions(data / "prefs.sqlite3",
+                                          std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::group_read);
+         },
+         Outcome::Fatal, "prefs.sqlite3"},
+        {"folder in place of the file",
+         [](const auto& data, const auto&) {
+             std::filesystem::remove(data / "prefs.sqlite3");
+             std::filesystem::create_directory(data / "prefs.sqlite3");
+         },
+         Outcome::Fatal, "prefs.sqlite3"},
+        {"full disk while a damaged field is repaired",
+         [](const auto& data, const auto&) {
+             engine::Prefs prefs(data / "prefs.sqlite3");
+             prefs.Set(kLocalKey, EncryptUtils::Encrypt(R"({"stage":-5})"));
+         },
+         Outcome::Fatal, "disk is full"},
+        {"damaged font",
+         [](const auto&, const auto& assets) {
+             std::filesystem::create_directories(assets / "Fonts");
+             std::ofstream(assets / "Fonts/DejaVuSans.ttf") << "not a font";
+         },
+         Outcome::PlaysOn, "DejaVuSans.ttf",
+         [] { EXPECT_EQ(engine::Assets::LoadOrSkip<engine::Font>("Fonts/DejaVuSans"), nullptr); }},
+        {"damaged glTF model",
+         [](const auto&, const auto& assets) {
+             std::filesystem::create_directories(assets / "Models/Runner");
+             std::ofstream(assets / "Models/Runner/RunnerA.glb") << "glTF but not really";
+             std::ofstream(assets / "Models/Runner/RunnerB.glb") << "glTF but not really";
+         },
+         Outcome::Fatal, "RunnerA.glb"},
+        {"damaged WAV",
+         [](const auto&, const auto& assets) {
+             std::filesystem::create_directories(assets / "Sounds");
+             std::ofstream(assets / "Sounds/win.wav") << "RIFF....WAVEdata";
+         },
+         Outcome::PlaysOn, "win.wav"},
+        {"damaged PNG",
+         [](const auto&, const auto& assets) {
+             std::filesystem::create_directories(assets / "Models/Shadow");
+             std::ofstream(assets / "Models/Shadow/Blob.png") << "\x89PNG\r\n\x1a\n broken";
+         },
+         Outcome::Fatal, "Blob.png"},
+        {"damaged template",
+         [](const auto&, const auto& assets) {
+             std::filesystem::create_directories(assets / "Prefabs/Screens/TitleScreen");
+             std::ofstream(assets / "Prefabs/Screens/TitleScreen/TitleScreenView.prefab.json")
+                 << R"({"name": "TitleScreenView", "components": [{"type": "NoSuchType"}]})";
+         },
+         Outcome::Fatal, "TitleScreenView.prefab.json"},
+    };
+    const std::string stored =
+        EncryptUtils::Encrypt(R"({"stage":7,"currentChar":0,"unlockedChar":[0]})");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::TempDir data, assets;
+        {
+            engine::Prefs prefs(data.path() / "prefs.sqlite3");
+            prefs.Set(kLocalKey, stored);
+        }
+        c.setUp(data.path(), assets.path());
+        if (std::string(c.name) == "read-only file" && ::access((data.path() / "prefs.sqlite3").c_str(), W_OK) == 0) {
+            // Permissions do not bind this user (root): the case cannot be made here.
+            std::filesystem::permissions(data.path() / "prefs.sqlite3",
+                                         std::filesystem::perms::owner_all);
+            continue;
+        }
+        std::string fatal;
+        {
+            engine::World world;
+            engine::LogCapture log;
+            engine::DataDir::SetOverride(data.path());
+            engine::Assets::SetRoots(
+                {assets.path(), FLEXRUN_BUILD_ASSETS_DIR, FLEXRUN_SOURCE_ASSETS_DIR});
+            if (std::string(c.name).starts_with("full disk"))
+                engine::Prefs::Current().InjectWriteFaultForTesting("database or disk is full");
+            Main::SetDebugBuildForTesting(true);
+            engine::GameObject::Create("Main")->AddComponent<Main>();
+            world.Run(3, 0.02f);
+            c.probe();
+            if (const std::string* message = engine::FatalFault::Message()) fatal = *message;
+            if (c.outcome == Outcome::Fatal) {
+                EXPECT_NE(fatal.find(c.names), std::string::npos) << fatal;
+                EXPECT_NE(world.scene().Find("MessageScreen"), nullptr) << "shown on screen";
+            } else {
+                EXPECT_EQ(fatal, "") << "the game plays on";
+                EXPECT_NE(world.scene().FindObjectOfType<TitleScreenView>(), nullptr);
+                EXPECT_TRUE(log.ContainsFragment(c.names));
+            }
+        }
+        std::filesystem::permissions(data.path() / "prefs.sqlite3", std::filesystem::perms::owner_all);
+        if (std::filesystem::is_regular_file(data.path() / "prefs.sqlite3")) {
+            engine::World world;
+            engine::Prefs prefs(data.path() / "prefs.sqlite3");
+            const std::string now = prefs.Get(kLocalKey);
+            if (std::string(c.name).starts_with("full disk"))
+                EXPECT_EQ(now, EncryptUtils::Encrypt(R"({"stage":-5})"));
+            else
+                EXPECT_EQ(now, stored);
+        }
+    }
 }
 
 struct AnalyticsListenerTest : MainTest {

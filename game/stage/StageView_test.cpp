@@ -10,13 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "app/DataManager.h"
+#include "app/EncryptUtils.h"
 #include "app/LocalData.h"
+#include "app/SaveNotice.h"
 #include "core/screens/Transitioner.h"
 #include "core/sound/SoundManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/assets/Assets.h"
 #include "engine/loop/World.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -247,6 +250,52 @@ TEST_F(StageViewTest, TheGoalSequenceRunsInOrderAndSavesTheNextStageOnce) {
     world.Run(30, kDt);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(record.count, 1);
+}
+
+// A save that fails after a win: the win goes on (win screen, disposal with it), the held
+// record has the next day for the title, the stored one is untouched, the player is told why,
+// and the next win's save stores the progress and ends the notice.
+TEST_F(StageViewTest, AFailedSaveAfterAWinKeepsTheNextDayAndIsTriedAgainAtTheNextWin) {
+    using Store = DataManager<LocalData>;
+    Store::StartRealMode();
+    Store::Data().stage = 3;
+    Store::Save();
+    engine::Prefs& prefs = engine::Prefs::Current();
+    const std::string stored = prefs.Get("Project.LocalData");
+    prefs.InjectWriteFaultForTesting("database or disk is full");
+
+    StageView* stage = Build(3);
+    const engine::Ref<StageView> stageRef(stage);
+    stage->controllerView->Drag.OnNext(0.0f);
+    RunToGoal(*stage);
+    world.Run(11, kDt);
+    ASSERT_EQ(record.count, 1) << "the win screen opens as usual";
+    EXPECT_EQ(Store::Data().stage, 4);
+    EXPECT_EQ(prefs.Get("Project.LocalData"), stored);
+    ASSERT_TRUE(Project::SaveNotice::Message());
+    EXPECT_NE(Project::SaveNotice::Message()->find("disk is full"), std::string::npos);
+    record.view->Dispose();
+    world.Run(2, kDt);
+    EXPECT_FALSE(stageRef) << "the stage goes with its win screen";
+
+    prefs.InjectWriteFaultForTesting("");
+    StageView* next = Build(4);
+    next->controllerView->Drag.OnNext(0.0f);
+    RunToGoal(*next);
+    world.Run(11, kDt);
+    EXPECT_EQ(Store::Data().stage, 5);
+    EXPECT_EQ(prefs.Get("Project.LocalData"),
+              Project::EncryptUtils::Encrypt(R"({"stage":5,"currentChar":0,"unlockedChar":[0]})"));
+    EXPECT_FALSE(Project::SaveNotice::Message());
+}
+
+TEST_F(StageViewTest, TheLastDayThereIsStaysTheLastDay) {
+    DataManager<LocalData>::Data().stage = INT32_MAX;
+    StageView* stage = Build(INT32_MAX);
+    stage->controllerView->Drag.OnNext(0.0f);
+    RunToGoal(*stage);
+    world.Run(11, kDt);
+    EXPECT_EQ(DataManager<LocalData>::Data().stage, INT32_MAX);
 }
 
 TEST_F(StageViewTest, ClosingTheWinScreenRemovesTheWholeStage) {
