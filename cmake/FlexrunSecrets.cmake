@@ -4,7 +4,8 @@
 # The values are never printed: errors name the setting and the length, not the text, and the
 # code receives them through a generated header rather than a compiler define that would show in
 # build logs.
-set(FLEXRUN_AES_KEY "FlexRun-development-key-32bytes!" CACHE STRING
+set(_flexrun_development_aes_key "FlexRun-development-key-32bytes!")
+set(FLEXRUN_AES_KEY "${_flexrun_development_aes_key}" CACHE STRING
     "AES-256 key of the saved records: 32 ASCII characters")
 set(FLEXRUN_AES_IV "FlexRunDevIV-16b" CACHE STRING
     "AES initialisation vector of the saved records: 16 ASCII characters")
@@ -27,6 +28,14 @@ endfunction()
 function(flexrun_secrets_header dir)
     _flexrun_check_secret(FLEXRUN_AES_KEY 32)
     _flexrun_check_secret(FLEXRUN_AES_IV 16)
+    # A release build that anyone can decrypt the saves of: allowed (development builds and
+    # tests must read each other's saves), but never silently.
+    if(FLEXRUN_AES_KEY STREQUAL _flexrun_development_aes_key AND
+       (CMAKE_BUILD_TYPE STREQUAL "Release" OR "Release" IN_LIST CMAKE_CONFIGURATION_TYPES))
+        message(WARNING
+            "This Release build encrypts saved progress with the development key. Set your own "
+            "with -DFLEXRUN_AES_KEY=<32 ASCII characters> (and -DFLEXRUN_AES_IV=<16>); see README.md.")
+    endif()
     string(HEX "${FLEXRUN_AES_KEY}" key_hex)
     string(HEX "${FLEXRUN_AES_IV}" iv_hex)
     string(REGEX REPLACE "(..)" "0x\\1, " FLEXRUN_AES_KEY_BYTES "${key_hex}")
