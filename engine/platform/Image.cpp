@@ -40,6 +40,12 @@ Image DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& what)
     if (bytes.empty()) throw ImageError(what + ": cannot decode image (the file is empty)");
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw ImageError(what + ": cannot decode image (the file is too large)");
+    // PNG only: the decoder's other formats (PNM, PSD, ...) are never shipped, and some of
+    // their readers run past the end of a damaged file.
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kSignature ||
+        std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
+        throw ImageError(what + ": cannot decode image (not a PNG file)");
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     // The header first: its size is checked before the decoder allocates for it.

@@ -26,7 +26,8 @@ struct ImageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Reads a PNG (or any format stb_image reads) as RGBA; throws ImageError naming the file.
+// Reads a PNG as RGBA; throws ImageError naming the file when it cannot be read, is not a PNG,
+// is damaged or declares more than 8192 pixels a side.
 Image ReadPng(const std::filesystem::path& file);
 // Decodes PNG bytes held in memory; `what` names the source in errors.
 Image DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& what);

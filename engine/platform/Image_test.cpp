@@ -42,7 +42,9 @@ TEST(Image, DamagedPngFailsNamingTheSource) {
         const char* expected;
     } cases[] = {
         {"empty", {}, "empty"},
-        {"text", {'n', 'o', 't', ' ', 'p', 'n', 'g'}, "cannot decode"},
+        {"text", {'n', 'o', 't', ' ', 'p', 'n', 'g'}, "not a PNG"},
+        // Another format the decoder knows, cut short: refused before the decoder sees it.
+        {"short PPM", {'P', '6', ' ', '6', '4', ' ', '4', ' ', '2', '5', '5', '\n', 0}, "not a PNG"},
         {"truncated header", truncated, "cannot decode"},
         {"header only", PngHeader(4, 4), "cannot decode"},
         {"huge", PngHeader(10000, 10000), "10000 x 10000"},
