@@ -2,21 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "core/sound/SoundManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/assets/Assets.h"
 #include "engine/loop/World.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/TempDir.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/runner/Character.h"
 #include "game/runner/RunnerGauge.h"
@@ -64,7 +71,161 @@ bool NearColor(const engine::Color& a, const engine::Color& b, float tolerance =
            std::abs(a.b - b.b) < tolerance && std::abs(a.a - b.a) < tolerance;
 }
 
+// The names of the clips of every sound the sound manager has started in this World.
+std::vector<std::string> SoundsPlayed() {
+    std::vector<std::string> names;
+    const auto& state = Tavel::Core::Sound::SoundManager::State();
+    for (const auto* table : {&state.soundsAudio, &state.audioPool})
+        for (const auto& [id, audio] : *table)
+            if (audio->Clip()) names.push_back(audio->Clip()->name());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The highlight's tint and the flicker's blend as the game defines them, t seconds in.
+float HighlightTint(float t) {
+    return 0.6f * std::clamp((std::sin(15.0f * t) + 1.0f) * 0.8f, 0.0f, 1.0f);
+}
+float FlickerBlend(float t) {
+    return (std::sin(22.0f * t) + 1.0f) * 0.25f;
+}
+
 }  // namespace
+
+// Each reaction plays its own sound, and only that one.
+TEST(RunnerView, EachReactionPlaysItsSound) {
+    const struct {
+        const char* name;
+        void (*react)(RunnerView&);
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"gain", [](RunnerView& r) { r.PassGate(Gate{MuscleGroup::Arm, 10}); }, {"positive"}},
+        {"loss", [](RunnerView& r) { r.PassGate(Gate{MuscleGroup::Arm, -10}); }, {"negative"}},
+        {"zero", [](RunnerView& r) { r.PassGate(Gate{MuscleGroup::Arm, 0}); }, {}},
+        {"obstacle", [](RunnerView& r) { r.Hurt(); }, {"ouch"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage s;
+        s.runner->StartRun();
+        s.world.Step(kFrame);
+        const std::vector<std::string> before = SoundsPlayed();
+        c.react(*s.runner);
+        std::vector<std::string> added = SoundsPlayed();
+        for (const std::string& name : before)
+            if (auto it = std::find(added.begin(), added.end(), name); it != added.end())
+                added.erase(it);
+        EXPECT_EQ(added, c.expected);
+    }
+}
+
+// At full points the skin is the tan target: hue 0.015 lower, saturation 0.1 higher, value
+// 0.82, opaque; halfway it is halfway there in every channel.
+TEST(RunnerView, TheTanTargetLowersTheHueAndRaisesTheSaturation) {
+    Stage s;
+    const engine::Color untanned = s.skin().color();
+    float h0 = 0, s0 = 0, v0 = 0;
+    engine::Color::RGBToHSV(untanned, h0, s0, v0);
+    s.runner->Stats().SetMuscle(MuscleGroup::All, 100);
+    ASSERT_FLOAT_EQ(s.runner->Stats().GetProgress(), 1.0f);
+    const engine::Color tan = s.skin().color();
+    float h = 0, sat = 0, v = 0;
+    engine::Color::RGBToHSV(tan, h, sat, v);
+    EXPECT_NEAR(h, h0 - 0.015f, 1e-3f);
+    EXPECT_NEAR(sat, s0 + 0.1f, 1e-3f);
+    EXPECT_NEAR(v, 0.82f, 1e-3f);
+    EXPECT_FLOAT_EQ(tan.a, 1.0f);
+}
+
+// The highlight follows its pulse frame by frame, sitting at 0.6 while sin(15 t) >= 0.25;
+// a gain during a highlight restarts it as the one routine, from t = 0.
+TEST(RunnerView, TheHighlightPulsesWithAPlateauAndRestartsAsOneRoutine) {
+    Stage s;
+    s.runner->StartRun();
+    s.runner->PassGate(Gate{});
+    float t = 0.0f;  // the routine's first pass runs at once, with the frame time of the call
+    t += s.world.time().deltaTime;
+    int plateau = 0, dips = 0;
+    for (int frame = 0; frame < 15; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_NEAR(s.skin().GetFloat(RunnerView::kTintPercent), HighlightTint(t), 1e-4f);
+        if (std::sin(15.0f * t) >= 0.25f) {
+            ++plateau;
+            EXPECT_NEAR(s.skin().GetFloat(RunnerView::kTintPercent), 0.6f, 1e-5f);
+        } else {
+            ++dips;
+        }
+        s.world.Step(kFrame);
+        t += kFrame;
+    }
+    EXPECT_GT(plateau, 0);
+    EXPECT_GT(dips, 0);
+
+    // 0.3 s in, a second gain: one highlight, timed from the second gate.
+    s.runner->PassGate(Gate{});
+    EXPECT_TRUE(s.runner->IsHighlighting());
+    EXPECT_NEAR(s.skin().GetFloat(RunnerView::kTintPercent),
+                HighlightTint(s.world.time().deltaTime), 1e-4f);
+    s.world.Run(36, kFrame);  // 0.72 s after the second gate: the first would have ended
+    EXPECT_TRUE(s.runner->IsHighlighting());
+    s.world.Run(2, kFrame);
+    EXPECT_FALSE(s.runner->IsHighlighting());
+    EXPECT_EQ(s.skin().GetFloat(RunnerView::kTintPercent), 0.0f);
+}
+
+// The flicker blends towards pure blue by (sin(22 t) + 1) / 4: never more than halfway.
+TEST(RunnerView, TheFlickerGoesAtMostHalfwayToBlue) {
+    Stage s;
+    s.runner->StartRun();
+    s.runner->Hurt();
+    // The first pass ran inside Hurt, before the hurt's muscle loss changed the skin colour.
+    float t = s.world.time().deltaTime;
+    s.world.Step(kFrame);
+    t += kFrame;
+    float most = 0.0f;
+    for (int frame = 1; frame < 24; ++frame) {
+        SCOPED_TRACE(frame);
+        const engine::Color base = s.runner->CurrentColor();
+        const float k = FlickerBlend(t);
+        most = std::max(most, k);
+        const engine::Color expected(base.r + (0.0f - base.r) * k, base.g + (0.0f - base.g) * k,
+                                     base.b + (1.0f - base.b) * k, base.a);
+        EXPECT_TRUE(NearColor(s.skin().color(), expected, 1e-4f));
+        s.world.Step(kFrame);
+        t += kFrame;
+    }
+    EXPECT_GT(most, 0.45f) << "the sampled frames reach near the limit";
+}
+
+// However high a figure's authored muscles, its overhead gauge starts empty, "Skinny Fat",
+// and its skin keeps the authored colour until the first change.
+TEST(RunnerView, TheGaugeStartsEmptyWhateverTheAuthoredMuscles) {
+    engine::World world;
+    engine::TempDir root;
+    const std::filesystem::path relative = "Prefabs/Game/Runner/RunnerView.prefab.json";
+    engine::Json figure =
+        engine::Json::parse(std::ifstream(std::filesystem::path(FLEXRUN_SOURCE_ASSETS_DIR) / relative));
+    int raised = 0;
+    for (auto& component : figure["components"])
+        if (component["type"] == "RunnerStats")
+            for (auto& muscle : component["muscleDatas"]) {
+                muscle["value"] = muscle["visualValue"] = 90;
+                ++raised;
+            }
+    ASSERT_GT(raised, 0);
+    std::filesystem::create_directories((root.path() / relative).parent_path());
+    std::ofstream(root.path() / relative) << figure.dump();
+    engine::Assets::SetRoots({root.path(), FLEXRUN_BUILD_ASSETS_DIR, FLEXRUN_SOURCE_ASSETS_DIR});
+
+    RunnerView* strong = RunnerView::Create(nullptr);
+    ASSERT_NE(strong, nullptr);
+    ASSERT_GT(strong->Stats().GetProgress(), 0.5f) << "the authored values are high";
+    EXPECT_EQ(strong->runnerGauge->title->text, "Skinny Fat");
+    ASSERT_TRUE(strong->runnerGauge->progressBar);
+    EXPECT_EQ(strong->runnerGauge->progressBar->fillAmount, 0.0f);
+    EXPECT_FALSE(NearColor(strong->meshes.at(0)->material().color(), strong->CurrentColor()))
+        << "not tanned before the first change";
+}
 
 TEST(RunnerView, CreateAtAlternatesBetweenTheFirstTwoRosterEntries) {
     engine::World world;
