@@ -125,6 +125,9 @@ RunReport RunWorld(World& world, const RunOptions& options) {
             float dt = options.frameDt;
             if (options.beforeStep && !options.beforeStep(world, dt)) break;
             world.Step(dt);
+            // With no swap to end the frame, the driver would queue frame after frame (and
+            // their memory) without bound: each frame is finished before the next one starts.
+            if (surface) surface->renderer().Finish();
             ++report.frames;
             if (options.progress && ProgressLine::Enabled()) {
                 const double wall =
