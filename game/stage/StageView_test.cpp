@@ -25,6 +25,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/PointerInput.h"
 #include "game/course/CarpetView.h"
 #include "game/course/CourseLength.h"
 #include "game/course/CourseView.h"
@@ -255,6 +257,37 @@ TEST_F(StageViewTest, TheGoalSequenceRunsInOrderAndSavesTheNextStageOnce) {
 // A save that fails after a win: the win goes on (win screen, disposal with it), the held
 // record has the next day for the title, the stored one is untouched, the player is told why,
 // and the next win's save stores the progress and ends the notice.
+// Steering as a player does it: pointer events from the window, routed by the UI's event
+// system to the controller's panel. The first drag starts the run; each pixel sideways moves
+// the lane by 0.009, within the road; vertical movement steers nothing.
+TEST_F(StageViewTest, PointerDragsThroughTheInputModuleStartAndSteerTheRunner) {
+    engine::ui::SetScreenSize(1080, 1920);
+    StageView* stage = Build(1);
+    world.Step(kDt);
+    auto& runner = *stage->runner;
+    auto drag = [&](glm::vec2 from, glm::vec2 step, int steps) {
+        auto& input = engine::PointerInput::Current();
+        input.Push({engine::PointerEventType::Down, 0, from});
+        world.Step(kDt);
+        for (int i = 1; i <= steps; ++i) {
+            input.Push({engine::PointerEventType::Move, 0, from + step * static_cast<float>(i)});
+            world.Step(kDt);
+        }
+        input.Push({engine::PointerEventType::Up, 0, from + step * static_cast<float>(steps)});
+        world.Step(kDt);
+    };
+    ASSERT_FALSE(runner.IsStarted());
+    drag({540, 900}, {25, 0}, 4);
+    EXPECT_TRUE(runner.IsStarted());
+    EXPECT_NEAR(runner.lane, 100 * 0.009f, 1e-4f);
+
+    drag({540, 900}, {0, 40}, 5);
+    EXPECT_NEAR(runner.lane, 100 * 0.009f, 1e-4f) << "vertical movement steers nothing";
+
+    drag({900, 900}, {-100, 0}, 8);
+    EXPECT_NEAR(runner.lane, -static_cast<float>(stage->maxLane), 1e-4f) << "held on the road";
+}
+
 TEST_F(StageViewTest, AFailedSaveAfterAWinKeepsTheNextDayAndIsTriedAgainAtTheNextWin) {
     using Store = DataManager<LocalData>;
     Store::StartRealMode();

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "app/DataManager.h"
 #include "app/LocalData.h"
 #include "core/screens/Transitioner.h"
+#include "core/sound/Audio.h"
+#include "core/sound/SoundManager.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Random.h"
@@ -172,6 +178,85 @@ TEST_F(WinUITest, ThePhotoShowsTheFrameAndCountsHeartsExactlyToTheTarget) {
         win->Dispose();
         world.Step(0.02f);
     }
+}
+
+// The names of the clips playing in one of the sound manager's tables, sorted.
+std::vector<std::string> Playing(const Tavel::Core::Sound::AudioTable& table) {
+    std::vector<std::string> names;
+    for (const auto& [id, audio] : table)
+        if (audio->IsPlaying() && audio->Clip()) names.push_back(audio->Clip()->name());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The photo button silences the sound effects (the stage's "win", say), leaves music and
+// interface sounds playing, and plays "snap".
+TEST_F(WinUITest, TakingThePhotoStopsTheSoundEffectsAndPlaysSnap) {
+    using Tavel::Core::Sound::SoundManager;
+    WinUIView* win = Open(Stats({{MuscleGroup::Arm, 50}}));
+    FillAll(*win);
+    auto clip = engine::Assets::Load<engine::AudioClip>("Sounds/positive");
+    ASSERT_TRUE(clip);
+    SoundManager::PlayLocalSound("win");
+    SoundManager::PlayMusic(clip, 1.0f, true, false);
+    SoundManager::PlayUISound(clip);
+    world.Step(1.0f / 60.0f);
+    const auto& state = SoundManager::State();
+    ASSERT_EQ(Playing(state.soundsAudio), std::vector<std::string>{"win"});
+
+    win->TakePicture();
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(Playing(state.soundsAudio), std::vector<std::string>{"snap"});
+    EXPECT_EQ(Playing(state.musicAudio), std::vector<std::string>{"positive"});
+    EXPECT_EQ(Playing(state.UISoundsAudio), std::vector<std::string>{"positive"});
+}
+
+// Each heart drifts up and to the right by whole numbers from 30 to 99, over its one second.
+TEST_F(WinUITest, HeartsDriftUpAndRightByThirtyToNinetyNine) {
+    WinUIView* win = Open(Stats({{MuscleGroup::Arm, 100}, {MuscleGroup::Leg, 100}}));
+    FillAll(*win);
+    engine::GameObject& layer = *win->heartImg->gameObject().parent();
+    std::vector<engine::Ref<engine::GameObject>> known;
+    for (std::size_t i = 0; i < layer.childCount(); ++i) known.emplace_back(layer.GetChild(i));
+    const glm::vec3 start = win->heartImg->transform().position();
+    struct Heart {
+        engine::Ref<engine::GameObject> object;
+        glm::vec3 last;
+    };
+    std::vector<Heart> hearts;
+    engine::Random::InitState(7);  // the same draws every run
+    win->InstagramScene(std::make_shared<engine::Texture2D>(4, 4));
+    for (int frame = 0; frame < 200; ++frame) {
+        for (std::size_t i = 0; i < layer.childCount(); ++i) {
+            engine::GameObject* child = layer.GetChild(i);
+            const bool seen = std::any_of(known.begin(), known.end(),
+                                          [&](const auto& k) { return k.get() == child; }) ||
+                              std::any_of(hearts.begin(), hearts.end(),
+                                          [&](const Heart& h) { return h.object.get() == child; });
+            if (!seen) hearts.push_back({engine::Ref<engine::GameObject>(child), start});
+        }
+        for (Heart& h : hearts)
+            if (h.object) h.last = h.object->transform().position();
+        world.Step(1.0f / 60.0f);
+    }
+    ASSERT_GT(hearts.size(), 30u);
+    float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
+    for (const Heart& h : hearts) {
+        EXPECT_FALSE(h.object) << "gone after its fade";
+        // Seen last in the final frames of its second: most of the drift (85 % or more).
+        const glm::vec3 d = h.last - start;
+        EXPECT_GE(d.x, 25.0f);
+        EXPECT_LT(d.x, 100.0f);
+        EXPECT_GE(d.y, 25.0f);
+        EXPECT_LT(d.y, 100.0f);
+        EXPECT_NEAR(d.z, 0.0f, 1e-4f);
+        lowX = std::min(lowX, d.x), highX = std::max(highX, d.x);
+        lowY = std::min(lowY, d.y), highY = std::max(highY, d.y);
+    }
+    EXPECT_LT(lowX, 45.0f) << "the drift spreads over the range";
+    EXPECT_GT(highX, 80.0f);
+    EXPECT_LT(lowY, 45.0f);
+    EXPECT_GT(highY, 80.0f);
 }
 
 TEST_F(WinUITest, ContinueOpensTheNextDaysTitleAndTakesTheStageWithIt) {

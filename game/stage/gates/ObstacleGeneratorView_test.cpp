@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/loop/World.h"
@@ -141,6 +143,69 @@ TEST(ObstacleGeneratorView, LongStageDealsNineMuscleGatesThenDrawsTheRestFromThe
         }
     }
     EXPECT_GE(gates, 9);
+}
+
+// A course that bends right then left (orientation 60 sin(i / 15) degrees), so that a lane
+// is an offset along each point's own right-hand side, never along x.
+std::shared_ptr<const CourseData> CurvedCourse(int count) {
+    std::vector<CoursePoint> points;
+    glm::vec3 at(0.0f);
+    for (int i = 0; i < count; ++i) {
+        const float o = 60.0f * std::sin(static_cast<float>(i) / 15.0f);
+        const float rad = glm::radians(o);
+        at += 2.0f * glm::vec3(std::sin(rad), 0.0f, std::cos(rad));
+        points.emplace_back(at, o);
+    }
+    return std::make_shared<const CourseData>(std::move(points));
+}
+
+float YawDifference(float a, float b) {
+    const float d = std::fmod(std::abs(a - b), 360.0f);
+    return std::min(d, 360.0f - d);
+}
+
+// On a curved course every feature stands where the course's own sampling puts its lane at its
+// slot, turned to the slot's orientation: pairs at lanes -1.5 and +1.5, obstacles at a whole
+// lane.
+TEST(ObstacleGeneratorView, OnACurvedCourseFeaturesFollowTheRoadsTurn) {
+    for (std::uint32_t play = 1; play <= 4; ++play) {
+        SCOPED_TRACE(play);
+        engine::World world;
+        engine::Random::InitState(play);
+        const auto course = CurvedCourse(130);
+        auto* generator = ObstacleGeneratorView::Create(nullptr);
+        generator->Generate(18, course);
+        const std::vector<int> slots = SlotsOf(18, 130);
+        int pairs = 0;
+        engine::GameObject& root = generator->gameObject();
+        for (std::size_t c = 0; c < root.childCount(); ++c) {
+            engine::GameObject* child = root.GetChild(c);
+            if (child->GetComponent<MovingGateView>()) continue;  // it places itself each frame
+            const glm::vec3 p = child->transform().position();
+            int slot = slots.front();
+            for (int s : slots)
+                if (glm::distance(course->GetPointAt(s, 0).position(), p) <
+                    glm::distance(course->GetPointAt(slot, 0).position(), p))
+                    slot = s;
+            const CoursePoint centre = course->GetPointAt(static_cast<float>(slot), 0.0f);
+            EXPECT_LT(YawDifference(child->transform().eulerAngles().y, centre.orientation()),
+                      0.01f)
+                << child->name << " at " << slot;
+            std::vector<float> lanes{-1.5f, 1.5f};
+            if (child->GetComponent<ObstacleView>()) {
+                lanes = {-3, -2, -1, 0, 1, 2, 3};
+            } else {
+                ++pairs;
+            }
+            float nearest = 1e9f;
+            for (float lane : lanes)
+                nearest = std::min(
+                    nearest,
+                    glm::distance(course->GetPointAt(static_cast<float>(slot), lane).position(), p));
+            EXPECT_LT(nearest, 1e-3f) << child->name << " at " << slot;
+        }
+        EXPECT_GT(pairs, 0);
+    }
 }
 
 TEST(ObstacleGeneratorView, PassingOneGateOfAPairRemovesBothWithTwoPuffs) {
