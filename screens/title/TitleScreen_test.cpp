@@ -2,10 +2,12 @@
 
 #include "app/DataManager.h"
 #include "app/LocalData.h"
+#include "app/SaveNotice.h"
 #include "core/screens/Transitioner.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Prefs.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/Text.h"
 #include "game/runner/Character.h"
 #include "game/runner/RunnerView.h"
 #include "game/stage/StageView.h"
@@ -41,6 +43,28 @@ TEST_F(TitleScreenTest, ShowsTheStoredDayAndKeepsItWhileOpen) {
         title->Dispose();
         world.Step(0.02f);
     }
+}
+
+// After a save that failed, the title tells the player why on a banner over everything; once
+// a save succeeds again, the next title shows none.
+TEST_F(TitleScreenTest, AnUnsavedDayIsToldOnABannerUntilASaveSucceeds) {
+    const auto bannerText = [this]() -> std::string {
+        engine::GameObject* banner = world.scene().Find("MessageBanner");
+        if (!banner || !banner->activeSelf()) return "";
+        auto* text = banner->GetComponentInChildren<engine::ui::Text>();
+        return text ? text->text : "";
+    };
+    SaveNotice::Report("cannot write to the preferences database: disk is full");
+    TitleScreenView* title = Open();
+    world.Step(0.02f);
+    EXPECT_NE(bannerText().find("disk is full"), std::string::npos) << bannerText();
+    title->Dispose();
+    world.Step(0.02f);
+
+    SaveNotice::Clear();
+    Open();
+    world.Step(0.02f);
+    EXPECT_EQ(bannerText(), "");
 }
 
 TEST_F(TitleScreenTest, TheHomeRunnerIsTheDaysCharacterFacingTheCameraAndGoesWithTheTitle) {
