@@ -26,7 +26,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/window/PointerInput.h"
+#include "engine/input/PointerInput.h"
 #include "game/course/CarpetView.h"
 #include "game/course/CourseLength.h"
 #include "game/course/CourseView.h"
