@@ -1,7 +1,9 @@
 // Feeds outside bytes to the saved-record store as a stored value, and (encrypted) as the
-// record text inside one, for every record type. Nothing may crash or hang; a value that does
-// not decode must be logged once, replaced by the default record and that default stored, so
-// that the next read finds a valid record.
+// record text inside one, for every record type. Nothing may crash or hang; a valid value is
+// read as it is, silently. Damage is logged (tagged with the record's key), the damaged value
+// is kept under a key of its own, and the record held (the default when the text as a whole
+// is unusable, otherwise its readable fields) is playable and stored, so that the next read
+// finds it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "app/PlayerData.h"
 #include "app/PreferenceData.h"
 #include "engine/loop/World.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 
@@ -26,17 +29,30 @@ namespace {
 }
 
 template <class T>
+bool Playable(const T& record) {
+    if constexpr (requires { T::Unplayable(record); })
+        return T::Unplayable(record).empty();
+    else
+        return true;
+}
+
+template <class T>
 void Check(const std::string& stored) {
     using Store = Project::DataManager<T>;
     engine::Prefs& prefs = engine::Prefs::Current();
     prefs.Set(T::typeName, stored);
     Store::Clear();
+    const std::string damagedPrefix = std::string(T::typeName) + ".damaged-";
+    const std::size_t keptBefore = prefs.Keys(damagedPrefix).size();
 
     // What an independent decode says about the value.
-    bool valid = true;
+    bool valid = true, usableText = false;
     T expected{};
     try {
-        expected = Project::RecordJson::Read<T>(Project::EncryptUtils::Decrypt(stored));
+        const std::string text = Project::EncryptUtils::Decrypt(stored);
+        usableText = engine::Json::parse(text).is_object();
+        expected = Project::RecordJson::Read<T>(text);
+        valid = Playable(expected);
     } catch (const std::exception&) {
         valid = false;
     }
@@ -51,12 +67,17 @@ void Check(const std::string& stored) {
         if (!(Project::RecordJson::Read<T>(text) == data)) Broken("no round trip", T::typeName);
         return;
     }
-    if (log.Lines().size() != 1 || log.Lines()[0].tag != T::typeName)
-        Broken("damage was not logged exactly once", T::typeName);
-    if (!(data == T{})) Broken("damage did not give the default record", T::typeName);
+    if (log.Lines().empty()) Broken("damage was not logged", T::typeName);
+    for (const auto& line : log.Lines())
+        if (line.tag != T::typeName) Broken("damage was logged under another tag", T::typeName);
+    if (!usableText && !(data == T{}))
+        Broken("an unusable text did not give the default record", T::typeName);
+    if (!Playable(data)) Broken("the repaired record is not playable", T::typeName);
     const std::string repaired = prefs.Get(T::typeName);
-    if (Project::RecordJson::Read<T>(Project::EncryptUtils::Decrypt(repaired)) != T{})
-        Broken("the damaged value was not replaced by the default", T::typeName);
+    if (!(Project::RecordJson::Read<T>(Project::EncryptUtils::Decrypt(repaired)) == data))
+        Broken("the repaired record was not stored", T::typeName);
+    if (!stored.empty() && prefs.Keys(damagedPrefix).size() != keptBefore + 1)
+        Broken("the damaged value was not kept under a key of its own", T::typeName);
 }
 
 template <class T>
