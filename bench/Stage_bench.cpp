@@ -52,6 +52,7 @@
 #include "engine/loop/World.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/gl/RenderSurface.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -503,6 +504,8 @@ void BM_Day(benchmark::State& state) {
                 state.SkipWithError(("no offscreen GL context: " + why).c_str());
                 return;
             }
+            // As the game draws by default: the scene at the automatic internal scale.
+            surface->renderer().SetRenderScale(engine::RenderScale::Automatic());
             for (int i = 0; i < 3; ++i) world.Step(kFrameDt);
             surface->renderer().Finish();
             result.renderer = surface->renderer().description();
