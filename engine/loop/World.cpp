@@ -192,6 +192,9 @@ void World::Step(float dt) {
     routines_.RunFrame();
     RunHooks(Phase::Tween);
     Tick(late_, Component::kLate, "LateUpdate");
+    // What the frame's updates destroyed goes before rendering, so a screen closed in this
+    // frame is never drawn over the one that replaced it.
+    RunPendingDestroys();
     RunHooks(Phase::Render);
     routines_.RunEndOfFrame();
     RunHooks(Phase::EndOfFrame);

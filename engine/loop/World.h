@@ -31,9 +31,11 @@ class GameObject;
 //      FixedStep hooks (physics: integrate, find contacts, deliver contact events).
 //   4. Start of components added during the fixed steps; Update.
 //   5. Routines waiting for the next frame, for seconds or for a condition.
-//   6. Tween hooks.  7. LateUpdate.  8. Render hooks.
-//   9. Routines waiting for the end of the frame.
-//  10. Deferred destruction (see GameObject.h), then a pending scene load.
+//   6. Tween hooks.  7. LateUpdate.
+//   8. Deferred destruction (see GameObject.h) of what steps 1 to 7 destroyed, so nothing
+//      destroyed this frame is drawn.
+//   9. Render hooks.  10. Routines waiting for the end of the frame, then the EndOfFrame hooks.
+//  11. Deferred destruction of what steps 9 and 10 destroyed, then a pending scene load.
 // An exception thrown by a component's hook, a routine or a hook is logged with the component's
 // type and object path, and the frame goes on.
 class World {

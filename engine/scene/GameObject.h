@@ -19,7 +19,7 @@ class World;
 
 // A node of the scene: a name, an activation flag, a layer and tag, a Transform, child objects
 // and components, all owned here. Create with GameObject::Create; end with Destroy (deferred to
-// the end of the frame) or DestroyImmediate.
+// the next destruction point of the frame, before rendering; see World.h) or DestroyImmediate.
 class GameObject final : public Object {
 public:
     // A new active object in the current World's scene, under `parent` (world placement kept

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "app/DataManager.h"
 #include "app/LocalData.h"
 #include "app/SaveNotice.h"
 #include "core/screens/Transitioner.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/gl/RenderSurface.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Text.h"
 #include "game/runner/Character.h"
@@ -132,6 +137,40 @@ TEST_F(TitleScreenTest, ThePreviewShowsDayOneAndNeverTouchesStoredProgress) {
     EXPECT_FALSE(Local::IsRealMode());
     EXPECT_EQ(engine::Prefs::Current().Get(std::string(LocalData::typeName), ""),
               "stored progress");
+}
+
+// Share of pixels that differ clearly between two frames of the same size.
+double ChangedShare(const engine::Image& a, const engine::Image& b) {
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+        int most = 0;
+        for (std::size_t c = 0; c < 3; ++c)
+            most = std::max(most, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
+        if (most > 40) ++changed;
+    }
+    return static_cast<double>(changed) / static_cast<double>(a.rgba.size() / 4);
+}
+
+// The frame in which START is pressed draws the stage alone: the title's home room, closed in
+// that frame, never shows over it. The next frame of the stage looks the same.
+TEST(TitleScreenRender, TheFrameOfTheStartShowsOnlyTheStage) {
+    engine::World world;
+    engine::Prefs::UseInMemory();
+    std::string why;
+    auto surface = engine::OffscreenSurface::Create(world, {270, 480}, &why);
+    if (!surface) GTEST_SKIP() << "no offscreen GL context: " << why;
+    auto* title = dynamic_cast<View::TitleScreenView*>(TitleScreenFactory::Instantiate());
+    ASSERT_NE(title, nullptr);
+    constexpr float kFrame = 1.0f / 30.0f;
+    world.Run(3, kFrame);
+    const engine::Image titleFrame = surface->ReadScreen();
+    title->startBtn()->Click();  // as the pointer's release would, before the next frame
+    world.Step(kFrame);
+    const engine::Image switchFrame = surface->ReadScreen();
+    world.Step(kFrame);
+    const engine::Image stageFrame = surface->ReadScreen();
+    EXPECT_GT(ChangedShare(titleFrame, stageFrame), 0.3) << "the stage looks unlike the title";
+    EXPECT_LT(ChangedShare(switchFrame, stageFrame), 0.05) << "the title shows in the switch";
 }
 
 }  // namespace
