@@ -1,16 +1,29 @@
 #include "game/stage/CameraView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "game/course/CarpetView.h"
+#include "game/course/GoalCarpet.h"
+#include "game/course/PropBlocks.h"
+#include "game/runner/RunnerView.h"
 
 namespace {
 
@@ -70,6 +83,107 @@ TEST(CameraView, TemplateFramesTheRunnerAndHidesThePhotoCamera) {
     EXPECT_EQ(CameraView::Instance(), second);
     engine::DestroyImmediate(&second->gameObject());
     EXPECT_EQ(CameraView::Instance(), nullptr);
+}
+
+// The radius around the eye that holds the camera's near plane: nothing may come this close.
+float NearPlaneReach(const engine::Camera& camera, float aspect) {
+    const float h = camera.nearClipPlane * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    return std::sqrt(camera.nearClipPlane * camera.nearClipPlane + h * h * (1 + aspect * aspect));
+}
+
+float DistanceToBox(const glm::vec3& p, const glm::vec3& lo, const glm::vec3& hi) {
+    const glm::vec3 outside = glm::max(glm::max(lo - p, p - hi), glm::vec3(0.0f));
+    return glm::length(outside);
+}
+
+// The goal zoom, as the stage plays it with the shipped templates: the runner reaches the
+// goal at top speed, walks onto the carpet in one second to each spot a score can reach, then
+// the rig stops turning and the camera blends to the zoom preset. No frame brings the camera's
+// near plane into the arch, and once the zoom has begun the camera stays on the runner's side
+// of the arch, never behind it.
+TEST(CameraView, TheGoalZoomNeverEntersOrHidesBehindTheArch) {
+    constexpr float kFrame = 1.0f / 30.0f;
+    constexpr float kRunSpeed = 9.0f;  // world units a second at the runner's top speed
+    constexpr float kAspect = 540.0f / 960.0f;
+    for (int spot = 0; spot < 10; ++spot) {
+        SCOPED_TRACE("carpet spot " + std::to_string(spot + 1));
+        engine::World world;
+        auto goalTemplate = engine::Assets::Load<engine::Prefab>("Prefabs/Game/Stage/goal");
+        ASSERT_TRUE(goalTemplate);
+        engine::GameObject* goal = engine::Instantiate(*goalTemplate);
+        auto* arch = goal->GetComponent<PropBlocks>();
+        ASSERT_NE(arch, nullptr);
+        ASSERT_FALSE(arch->blocks.empty());
+        float archFront = -1e9f;  // the face of the arch's standing parts towards the carpet
+        for (const PropBlocks::Block& b : arch->blocks)
+            if (b.size.y > 0.1f) archFront = std::max(archFront, b.center.z + b.size.z * 0.5f);
+
+        auto* carpet = Project::Game::Course::CarpetView::Create(nullptr);
+        PlaceCarpetAtGoal(carpet->transform(), glm::vec3(0.0f), glm::vec3(0.0f));
+        const float m = static_cast<float>(carpet->pieces.size() - 1);
+        const glm::vec3 target = carpet->GetPosition((static_cast<float>(spot) + 0.5f) / m);
+
+        CameraView* rig = CameraView::Create(nullptr);
+        auto* runner = engine::GameObject::Create("Runner");
+        runner->transform().SetPosition({0, 0, -3.0f * kRunSpeed});
+        rig->transform().SetPosition(runner->transform().position());
+        rig->SetTarget(runner);
+        const float reach = NearPlaneReach(*rig->cam, kAspect);
+        bool zooming = false, walked = false;
+        // Up to the goal at top speed, then the walk and the zoom.
+        while (runner->transform().position().z < 0.0f) {
+            const glm::vec3 p = runner->transform().position();
+            runner->transform().SetPosition({0, 0, std::min(0.0f, p.z + kRunSpeed * kFrame)});
+            world.Step(kFrame);
+        }
+        engine::Tweens::Move(runner->transform(), target, 1.0f)
+            .SetEase(engine::Ease::Linear)
+            .OnComplete([&] {
+                walked = true;
+                rig->isCopyRotation = false;
+                rig->MoveCam(rig->zoomCamTrans, 1.0f);
+            });
+        for (int frame = 0; frame < 90; ++frame) {
+            world.Step(kFrame);
+            zooming = zooming || walked;
+            const glm::vec3 eye = rig->cam->transform().position();
+            for (const PropBlocks::Block& b : arch->blocks)
+                ASSERT_GT(DistanceToBox(eye, b.center - b.size * 0.5f, b.center + b.size * 0.5f),
+                          reach)
+                    << "frame " << frame << ": the camera at (" << eye.x << ", " << eye.y
+                    << ", " << eye.z << ") cuts into the arch";
+            if (zooming) {
+                ASSERT_GT(eye.z, archFront + reach)
+                    << "frame " << frame << ": the camera is behind the arch";
+            }
+        }
+        EXPECT_TRUE(walked);
+    }
+}
+
+// The chase camera frames the runner at a fifth to a quarter of the screen's height.
+TEST(CameraView, TheChaseCameraFramesTheRunnerAtAFifthToAQuarterOfTheScreen) {
+    engine::World world;
+    CameraView* rig = CameraView::Create(nullptr);
+    auto* runner = Project::Game::Runner::RunnerView::CreateAt(1, nullptr);
+    ASSERT_NE(runner, nullptr);
+    rig->SetTarget(&runner->gameObject());
+    world.Run(30, 1.0f / 30.0f);
+    auto* body = runner->GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(body->sharedMesh);
+    // The figure's own mesh, not the renderer's padded culling bounds.
+    const engine::Bounds bounds =
+        body->sharedMesh->bounds().Transformed(body->transform().localToWorldMatrix());
+    const glm::vec3 feet = rig->cam->WorldToScreenPoint(
+        {bounds.center.x, bounds.min().y, bounds.center.z});
+    const glm::vec3 head = rig->cam->WorldToScreenPoint(
+        {bounds.center.x, bounds.max().y, bounds.center.z});
+    const float share = (head.y - feet.y) / static_cast<float>(rig->cam->pixelSize().y);
+    EXPECT_GE(share, 0.19f);
+    EXPECT_LE(share, 0.26f);
+    // Below the middle of the screen, so the road ahead stays in view.
+    EXPECT_LT(head.y, 0.6f * static_cast<float>(rig->cam->pixelSize().y));
 }
 
 TEST(CameraView, WithoutATargetTheRigNeitherMovesNorTurns) {

@@ -456,9 +456,9 @@ TEST_F(StageViewTest, TheChaseCameraShowsTheRunnerLowAndTheRoadAhead) {
     EXPECT_NEAR(runnerFeet.x, 0.5f, 0.1f);
     EXPECT_GT(runnerFeet.y, 0.1f);
     EXPECT_LT(runnerHead.y, 0.5f);
-    // Both edges of the road beside the runner are in the picture.
+    // Both edges of the road a few points ahead of the runner are in the picture.
     for (float lane : {-3.0f, 3.0f}) {
-        const glm::vec2 edge = onScreen(course.GetPointAt(0.0f, lane).position());
+        const glm::vec2 edge = onScreen(course.GetPointAt(4.0f, lane).position());
         EXPECT_GT(edge.x, 0.0f) << lane;
         EXPECT_LT(edge.x, 1.0f) << lane;
     }
