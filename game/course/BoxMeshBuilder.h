@@ -21,6 +21,11 @@ public:
     void AddBox(const glm::vec3& center, const glm::vec3& size, const engine::Color& color);
     // A box without its bottom face (10 triangles), for pieces that lie on the road.
     void AddSlab(const glm::vec3& center, const glm::vec3& size, const engine::Color& color);
+    // A slab turned about the vertical axis: its local x axis (the width, size.x) points along
+    // `right`, a unit vector in the ground plane; its length (size.z) runs along the forward
+    // direction that `right` implies (yaw o: right (cos o, 0, -sin o), forward (sin o, 0, cos o)).
+    void AddTurnedSlab(const glm::vec3& center, const glm::vec3& size, const glm::vec3& right,
+                       const engine::Color& color);
     std::size_t boxCount() const { return boxes_.size(); }
     std::shared_ptr<engine::Mesh> Build(std::string name) const;
 
@@ -29,6 +34,7 @@ private:
         glm::vec3 center, size;
         engine::Color color;
         bool bottom;
+        glm::vec3 right{1.0f, 0.0f, 0.0f};
     };
     std::vector<Box> boxes_;
 };
