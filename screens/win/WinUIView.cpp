@@ -34,7 +34,8 @@ const engine::ComponentRegistrar<WinUIView> winReg("WinUIView",
                                                            .Read("instagramImg", v.instagramImg)
                                                            .Read("flash", v.flash)
                                                            .Read("heartCount", v.heartCount)
-                                                           .Read("runnerGauges", v.runnerGauges);
+                                                           .Read("runnerGauges", v.runnerGauges)
+                                                           .Read("heartDrift", v.heartDrift);
                                                    });
 
 constexpr float kFirstStepWait = 0.001f;  // real seconds between the first gauge steps
@@ -177,8 +178,13 @@ engine::Routine WinUIView::Gimmick(std::shared_ptr<engine::Texture2D> image) {
                 });
             const float dx = static_cast<float>(engine::Random::Range(30, 100));
             const float dy = static_cast<float>(engine::Random::Range(30, 100));
+            // The drift is measured in the frame's own units, so a heart crosses the same
+            // share of the card on every screen.
+            const engine::Transform* frame = copy->transform().parent();
+            const glm::vec3 drift = glm::vec3(dx, dy, 0.0f) * heartDrift;
             engine::Tweens::Move(copy->transform(),
-                                 copy->transform().position() + glm::vec3(dx, dy, 0.0f),
+                                 copy->transform().position() +
+                                     (frame ? frame->TransformPoint(drift) - frame->TransformPoint({}) : drift),
                                  kHeartSeconds);
         }
         counter = std::min(counter, target);
