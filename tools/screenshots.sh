@@ -52,7 +52,7 @@ play_frames() {  # DATA_DIR DIR [OPTIONS...]
     local data="$1" dir="$2"
     shift 2
     mkdir -p "$dir"
-    "$FLEXRUN" play --headless --autoplay --data-dir "$data" --frames "$dir" "$@" 2>&1 |
+    "$FLEXRUN" play --headless --autoplay --verbose --data-dir "$data" --frames "$dir" "$@" 2>&1 |
         while IFS= read -r line; do printf '%s %s\n' "$(date +%s.%N)" "$line"; done >"$dir.log"
     grep -E '^[0-9.]+ Day ' "$dir.log" | cut -d' ' -f2- || true
 }
