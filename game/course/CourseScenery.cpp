@@ -27,19 +27,17 @@ const engine::ComponentRegistrar<CourseScenery> registrar(
             .Read("railWidth", c.railWidth)
             .Read("railHeight", c.railHeight)
             .Read("groundHeight", c.groundHeight)
-            .Read("verge", c.verge)
             .Read("chunkLength", c.chunkLength)
             .Read("propSpacing", c.propSpacing)
             .Read("seed", c.seed)
             .Read("groundColor", c.groundColor)
-            .Read("vergeColor", c.vergeColor)
             .Read("shoulderColor", c.shoulderColor)
             .Read("kerbColor", c.kerbColor)
             .Read("kerbAltColor", c.kerbAltColor);
     });
 
 constexpr const char* kChunkPrefix = "Scenery ";
-constexpr float kSegment = 2.0f;  // length of one kerb block and one verge piece
+constexpr float kSegment = 2.0f;  // length of one kerb block
 constexpr float kGroundMargin = 260.0f;  // the grass reaches past the fog on every side
 
 using Kind = CourseScenery::PropKind;
@@ -263,7 +261,6 @@ void CourseScenery::Refresh() {
     Dice dice(seed);
     const float railLane = roadHalfWidth + shoulderWidth + railWidth * 0.5f;
     const float shoulderLane = roadHalfWidth + shoulderWidth * 0.5f;
-    const float vergeInner = roadHalfWidth + shoulderWidth + railWidth;
     const float depth = railHeight - groundHeight;
     const float start = std::min(20.0f, length);  // the first course point, 10 nodes of 2 in
     const auto chunks = static_cast<std::size_t>(std::ceil(length / chunkLength));
@@ -272,7 +269,7 @@ void CourseScenery::Refresh() {
         BoxMeshBuilder b;
         const float d0 = static_cast<float>(c) * chunkLength;
         const float d1 = std::min(length, d0 + chunkLength);
-        // Shoulders, kerbed rails and mown verges, one block per segment.
+        // Shoulders and kerbed rails, one block each per segment.
         for (float d = d0; d < d1 - 1e-3f; d += kSegment, ++segment) {
             const Frame f0 = FrameAt(s, d), f1 = FrameAt(s, std::min(d + kSegment, d1));
             const glm::vec3 along = f1.position - f0.position;
@@ -289,10 +286,6 @@ void CourseScenery::Refresh() {
                 b.AddTurnedSlab(mid + out * railLane + glm::vec3(0, groundHeight + depth * 0.5f, 0),
                                 {railWidth, depth, run + 0.04f}, right,
                                 segment % 2 ? kerbAltColor : kerbColor);
-                b.AddTurnedSlab(
-                    mid + out * ((vergeInner + verge) * 0.5f) + glm::vec3(0, groundHeight, 0),
-                    {verge - vergeInner, 0.04f, run + 0.04f}, right,
-                    c % 2 ? vergeColor : groundColor);
             }
         }
         // Props in slots along both sides.

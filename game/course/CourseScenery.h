@@ -17,7 +17,7 @@ class Spline;
 
 // The world around the road, laid along a spline: grass to the horizon, a shoulder and a
 // kerbed rail along both edges (so that a barrier at the road's edge stands on something),
-// mown verges, and props beside the road (trees, houses, tall buildings, crowd stands and
+// and props beside the road (trees, houses, tall buildings, crowd stands and
 // signs) that follow its curve and keep clear of it. Rebuilt each time the spline is rebuilt,
 // into one child object per stretch of `chunkLength` so the renderer culls what the camera
 // does not see. Keep its object at the spline object's origin (same local frame).
@@ -41,12 +41,10 @@ public:
     float railWidth = 0.3f;
     float railHeight = 0.45f;     // above the road's surface
     float groundHeight = -0.6f;   // the grass, below the road's surface
-    float verge = 9.0f;           // mown strip beside the rail, from the road's centre line
     float chunkLength = 24.0f;    // length of the road each child object covers
-    float propSpacing = 7.0f;     // distance between prop slots on each side
+    float propSpacing = 9.0f;     // distance between prop slots on each side
     unsigned seed = 7;            // the same course always gets the same scenery
     engine::Color groundColor = engine::Color::FromBytes(112, 190, 92);
-    engine::Color vergeColor = engine::Color::FromBytes(132, 204, 104);
     engine::Color shoulderColor = engine::Color::FromBytes(176, 180, 190);
     engine::Color kerbColor = engine::Color::FromBytes(226, 58, 52);
     engine::Color kerbAltColor = engine::Color::white();
