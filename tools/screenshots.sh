@@ -98,11 +98,21 @@ echo "playing Days 1 to 18 without pictures"
 for _ in $(seq 9); do play "$WORK/data20" >/dev/null; done
 echo "Days 19 and 20, every frame"
 play_frames "$WORK/data20" "$WORK/late"
+# An obstacle hit on a late day: the bot often weaves past every barrier, so up to two more
+# pairs of days are played until it hits one.
 hit="$(frame_of_line "$WORK/late" 'HIT OBSTACLE')"
+hitDir="$WORK/late"
+for more in 1 2; do
+    [ -z "$hit" ] || break
+    echo "no obstacle hit yet: two more days, every frame"
+    play_frames "$WORK/data20" "$WORK/later$more"
+    hitDir="$WORK/later$more"
+    hit="$(frame_of_line "$hitDir" 'HIT OBSTACLE')"
+done
 if [ -n "$hit" ]; then
-    take "$WORK/late" "$hit" obstacle-hit 0.05
+    take "$hitDir" "$hit" obstacle-hit 0.05
 else
-    echo "the bot hit no obstacle on Days 19 and 20 this time: obstacle-hit.png is kept" >&2
+    echo "the bot hit no obstacle on Days 19 to 24 this time: obstacle-hit.png is kept" >&2
 fi
 # The contact sheet: one frame a second from Day 20's title to the end of the run (the bot
 # stops as the next day's title opens).
