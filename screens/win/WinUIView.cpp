@@ -34,8 +34,7 @@ const engine::ComponentRegistrar<WinUIView> winReg("WinUIView",
                                                            .Read("instagramImg", v.instagramImg)
                                                            .Read("flash", v.flash)
                                                            .Read("heartCount", v.heartCount)
-                                                           .Read("runnerGauges", v.runnerGauges)
-                                                           .Read("heartDrift", v.heartDrift);
+                                                           .Read("runnerGauges", v.runnerGauges);
                                                    });
 
 constexpr float kFirstStepWait = 0.001f;  // real seconds between the first gauge steps
@@ -178,13 +177,8 @@ engine::Routine WinUIView::Gimmick(std::shared_ptr<engine::Texture2D> image) {
                 });
             const float dx = static_cast<float>(engine::Random::Range(30, 100));
             const float dy = static_cast<float>(engine::Random::Range(30, 100));
-            // The drift is measured in the frame's own units, so a heart crosses the same
-            // share of the card on every screen.
-            const engine::Transform* frame = copy->transform().parent();
-            const glm::vec3 drift = glm::vec3(dx, dy, 0.0f) * heartDrift;
             engine::Tweens::Move(copy->transform(),
-                                 copy->transform().position() +
-                                     (frame ? frame->TransformPoint(drift) - frame->TransformPoint({}) : drift),
+                                 copy->transform().position() + glm::vec3(dx, dy, 0.0f),
                                  kHeartSeconds);
         }
         counter = std::min(counter, target);

@@ -43,9 +43,6 @@ public:
     engine::ui::Image* flash = nullptr;
     engine::ui::Text* heartCount = nullptr;
     std::vector<RunnerGauge*> runnerGauges;  // display order
-    // Units of the photo frame a heart drifts per unit of its random drift (30 to 99 each
-    // way): 1 moves it that many canvas units; the template makes the hearts cross the card.
-    float heartDrift = 1.0f;
     engine::Ref<RunnerStats> stats;          // from the context
 
     static constexpr Tavel::Core::DontMissAttribute kCreateMarker{};

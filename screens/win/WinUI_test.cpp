@@ -18,7 +18,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/rx/AddTo.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "game/runner/RunnerView.h"
 #include "game/stage/ControllerView.h"
 #include "game/stage/StageView.h"
@@ -126,34 +125,6 @@ std::uint32_t SeedDrawing(int wanted) {
         engine::Random::InitState(seed);
         if (engine::Random::Range(0, 100) == wanted) return seed;
     }
-}
-
-// Each heart floats up and to the right across the photo frame, well clear of the heart icon,
-// by its two random draws in the frame's units times the template's drift.
-TEST_F(WinUITest, HeartsFloatUpAcrossTheCard) {
-    WinUIView* win = Open(Stats({{MuscleGroup::Arm, 100}}));
-    FillAll(*win);
-    ASSERT_GT(win->heartDrift, 1.0f);
-    engine::GameObject* frame = win->heartImg->gameObject().parent();
-    const std::size_t before = frame->childCount();
-    win->InstagramScene(std::make_shared<engine::Texture2D>(4, 4));
-    world.Step(1.0f / 60.0f);
-    world.Step(1.0f / 60.0f);
-    ASSERT_GT(frame->childCount(), before);
-    engine::GameObject* heart = frame->GetChild(before);
-    const glm::vec3 start = win->heartImg->transform().localPosition();
-    engine::Ref<engine::GameObject> alive(heart);
-    glm::vec3 last = start;
-    for (int i = 0; i < 58 && alive; ++i) {
-        last = heart->transform().localPosition();
-        world.Step(1.0f / 60.0f);
-    }
-    const glm::vec3 moved = last - start;
-    const float card = win->instagramFrame->GetComponent<engine::ui::RectTransform>()->sizeDelta.y;
-    EXPECT_GE(moved.x, 25.0f * win->heartDrift);
-    EXPECT_GE(moved.y, 25.0f * win->heartDrift);
-    EXPECT_LT(moved.y, 100.0f * win->heartDrift);
-    EXPECT_GT(moved.y, card / 6.0f) << "a heart rises across the card, not just off the icon";
 }
 
 TEST_F(WinUITest, ThePhotoShowsTheFrameAndCountsHeartsExactlyToTheTarget) {
