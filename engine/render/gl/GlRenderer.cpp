@@ -578,22 +578,32 @@ void GlRenderer::ApplyMaterial(GlProgram& p, const Material& m) {
 void GlRenderer::EnsureScreenTarget(glm::ivec2 size) {
     if (!options_.offscreenScreen) return;
     if (screenFbo_ && screenFboSize_ == size) return;
-    if (!screenFbo_) {
-        gl_.GenFramebuffers(1, &screenFbo_);
-        gl_.GenTextures(1, &screenColor_);
-        gl_.GenRenderbuffers(1, &screenDepth_);
+    SizeColourDepthTarget(screenFbo_, screenColor_, screenDepth_, size, false,
+                          "the offscreen frame buffer");
+    screenFboSize_ = size;
+}
+
+void GlRenderer::SizeColourDepthTarget(unsigned& fbo, unsigned& colour, unsigned& depth,
+                                       glm::ivec2 size, bool linear, const char* what) {
+    if (!fbo) {
+        gl_.GenFramebuffers(1, &fbo);
+        gl_.GenTextures(1, &colour);
+        gl_.GenRenderbuffers(1, &depth);
     }
-    gl_.BindTexture(GL_TEXTURE_2D, screenColor_);
+    gl_.BindTexture(GL_TEXTURE_2D, colour);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    nullptr);
-    gl_.BindRenderbuffer(GL_RENDERBUFFER, screenDepth_);
+    if (linear) {
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, depth);
     gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenColor_, 0);
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, screenDepth_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("the offscreen frame buffer is incomplete");
-    screenFboSize_ = size;
+        throw std::runtime_error(std::string(what) + " is incomplete");
 }
 
 void GlRenderer::BindTarget(RenderTexture* target, glm::ivec2 size) {
@@ -993,23 +1003,8 @@ void GlRenderer::RenderCamera(Camera& camera) {
 
 void GlRenderer::EnsureSceneTarget(glm::ivec2 size) {
     if (sceneFbo_ && sceneFboSize_ == size) return;
-    if (!sceneFbo_) {
-        gl_.GenFramebuffers(1, &sceneFbo_);
-        gl_.GenTextures(1, &sceneColor_);
-        gl_.GenRenderbuffers(1, &sceneDepth_);
-    }
-    gl_.BindTexture(GL_TEXTURE_2D, sceneColor_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   nullptr);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl_.BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("the scaled scene's frame buffer is incomplete");
+    SizeColourDepthTarget(sceneFbo_, sceneColor_, sceneDepth_, size, true,
+                          "the scaled scene's frame buffer");
     sceneFboSize_ = size;
 }
 

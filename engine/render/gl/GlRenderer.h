@@ -118,6 +118,9 @@ private:
     void SetWorldSpaceTransform(GlProgram& p, const glm::mat4& viewProj);
     void EnsureScreenTarget(glm::ivec2 size);
     void EnsureSceneTarget(glm::ivec2 size);
+    // Makes (once) and sizes a frame buffer with a colour texture and a depth buffer.
+    void SizeColourDepthTarget(unsigned& fbo, unsigned& colour, unsigned& depth, glm::ivec2 size,
+                               bool linear, const char* what);
     void StreamQuads(const std::vector<float>& vertices);
     // Feeds finished timer queries to the automatic render scale.
     void ReadSceneTime();
