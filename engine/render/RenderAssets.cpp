@@ -71,11 +71,12 @@ std::shared_ptr<Material> AssetTraits<Material>::Load(const std::filesystem::pat
                 m->SetTexture(name, std::move(tex));
             }
         } else if (key == "overlay") {
+            const Json& overlay = value;  // a lambda may not capture a structured binding here
             const auto name = [&](const char* field) {
-                if (!value.is_object() || !value.contains(field) || !value[field].is_string())
+                if (!overlay.is_object() || !overlay.contains(field) || !overlay[field].is_string())
                     throw AssetError(where + ": \"overlay\" needs the property names \"texture\" "
                                              "and \"percent\"");
-                return Material::PropertyToId(value[field].get<std::string>());
+                return Material::PropertyToId(overlay[field].get<std::string>());
             };
             m->overlay = Material::Overlay{name("texture"), name("percent")};
         } else {
