@@ -7,7 +7,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <utility>
@@ -30,7 +32,8 @@ constexpr int kFailed = 2;
 // clang-format off
 EM_JS(int, flexrun_storage_call, (int op, const char* key, int keyLength, const char* value,
                                   int valueLength, char** out, int* outLength), {
-    // op: 0 get, 1 set, 2 delete. Strings carry one byte per character.
+    // op: 0 get, 1 set, 2 delete, 3 the keys that start with `key`, each followed by a NUL.
+    // Strings carry one byte per character.
     const bytes = (ptr, length) => {
         let s = "";
         for (let i = 0; i < length; ++i) s += String.fromCharCode(HEAPU8[ptr + i]);
@@ -48,7 +51,18 @@ EM_JS(int, flexrun_storage_call, (int op, const char* key, int keyLength, const 
             storage.removeItem(k);
             return 0;
         }
-        const v = storage.getItem(k);
+        let v;
+        if (op === 3) {
+            const keys = [];
+            for (let i = 0; i < storage.length; ++i) {
+                const name = storage.key(i);
+                if (name !== null && name.startsWith(k)) keys.push(name);
+            }
+            keys.sort();
+            v = keys.map((name) => name + String.fromCharCode(0)).join("");
+        } else {
+            v = storage.getItem(k);
+        }
         if (v === null) return 1;
         const buffer = _malloc(v.length + 1);
         for (let i = 0; i < v.length; ++i) HEAPU8[buffer + i] = v.charCodeAt(i) & 0xff;
@@ -137,6 +151,8 @@ bool Prefs::Has(std::string_view key) const {
 }
 
 void Prefs::Set(std::string_view key, std::string_view value) {
+    if (!writeFault_.empty())
+        throw PrefsError("cannot write to the browser's preference storage: " + writeFault_);
     if (db_) {
         db_->values.insert_or_assign(std::string(key), std::string(value));
         return;
@@ -146,6 +162,8 @@ void Prefs::Set(std::string_view key, std::string_view value) {
 }
 
 void Prefs::Delete(std::string_view key) {
+    if (!writeFault_.empty())
+        throw PrefsError("cannot write to the browser's preference storage: " + writeFault_);
     if (db_) {
         const auto it = db_->values.find(key);
         if (it != db_->values.end()) db_->values.erase(it);
@@ -153,6 +171,35 @@ void Prefs::Delete(std::string_view key) {
     }
     const Reply reply = Call(2, key);
     if (reply.status == kFailed) Refused("cannot write to", reply.text);
+}
+
+std::vector<std::string> Prefs::Keys(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    if (db_) {
+        for (auto it = db_->values.lower_bound(prefix);
+             it != db_->values.end() && std::string_view(it->first).starts_with(prefix); ++it)
+            keys.push_back(it->first);
+        return keys;
+    }
+    const Reply reply = Call(3, prefix);
+    if (reply.status == kFailed) Refused("cannot read from", reply.text);
+    std::size_t start = 0;
+    for (std::size_t end; (end = reply.text.find('\0', start)) != std::string::npos; start = end + 1)
+        keys.push_back(reply.text.substr(start, end - start));
+    return keys;
+}
+
+// A key of its own for a value kept aside (a damaged record): `prefix` and the UTC time.
+std::string Prefs::SetUnique(std::string_view prefix, std::string_view value) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    std::string key = std::string(prefix) + stamp;
+    for (int n = 2; Has(key); ++n) key = std::string(prefix) + stamp + "-" + std::to_string(n);
+    Set(key, value);
+    return key;
 }
 
 Prefs& Prefs::Current() {
