@@ -4,9 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -22,10 +20,6 @@ constexpr std::string_view kTag = "Prefs";
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
     "WITHOUT ROWID";
-
-struct PrefsState {
-    std::unique_ptr<Prefs> prefs;
-};
 
 // Resets a statement and drops its bindings however the call using it ends.
 struct StatementUse {
@@ -62,15 +56,6 @@ void MoveIfPresent(const std::filesystem::path& from, const std::filesystem::pat
                          " aside to " + Quoted(to) + ": " + ec.message());
 }
 }  // namespace
-
-std::string UtcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
 
 Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
     const std::filesystem::path dir = file_.has_parent_path() ? file_.parent_path() : ".";
@@ -282,31 +267,8 @@ std::vector<std::string> Prefs::Keys(std::string_view prefix) const {
     return keys;
 }
 
-std::string Prefs::SetUnique(std::string_view prefix, std::string_view value) {
-    const std::string stamp = UtcStamp();
-    std::string key = std::string(prefix) + stamp;
-    for (int n = 2; Has(key); ++n) key = std::string(prefix) + stamp + "-" + std::to_string(n);
-    Set(key, value);
-    return key;
-}
-
-Prefs& Prefs::Current() {
-    auto& state = ProcessState::Current().Get<PrefsState>();
-    if (!state.prefs) {
-        if (DataDir::InMemoryOnly())
-            state.prefs = std::make_unique<Prefs>(InMemory());
-        else
-            state.prefs = std::make_unique<Prefs>(DataDir::Ensure() / "prefs.sqlite3");
-    }
-    return *state.prefs;
-}
-
-void Prefs::UseInMemory() {
-    ProcessState::Current().Get<PrefsState>().prefs = std::make_unique<Prefs>(InMemory());
-}
-
-void Prefs::CloseCurrent() {
-    if (auto* state = ProcessState::Current().Find<PrefsState>()) state->prefs.reset();
+std::filesystem::path Prefs::DefaultFile() {
+    return DataDir::Ensure() / "prefs.sqlite3";
 }
 
 }  // namespace engine

@@ -64,6 +64,9 @@ public:
     static void CloseCurrent();
 
 private:
+    // Where Current() opens the storage outside test runs; each backend says.
+    static std::filesystem::path DefaultFile();
+
     struct InMemoryTag {};
     explicit Prefs(InMemoryTag);
 

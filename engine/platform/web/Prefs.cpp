@@ -7,9 +7,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <utility>
@@ -106,11 +104,6 @@ Reply Call(int op, std::string_view key, std::string_view value = {}) {
 }  // namespace
 
 namespace engine {
-namespace {
-struct PrefsState {
-    std::unique_ptr<Prefs> prefs;
-};
-}  // namespace
 
 // Any file names the page's one storage; the name is kept for messages.
 Prefs::Prefs(const std::filesystem::path& file) : file_(file) {}
@@ -189,36 +182,9 @@ std::vector<std::string> Prefs::Keys(std::string_view prefix) const {
     return keys;
 }
 
-// A key of its own for a value kept aside (a damaged record): `prefix` and the UTC time.
-std::string Prefs::SetUnique(std::string_view prefix, std::string_view value) {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
-    std::string key = std::string(prefix) + stamp;
-    for (int n = 2; Has(key); ++n) key = std::string(prefix) + stamp + "-" + std::to_string(n);
-    Set(key, value);
-    return key;
-}
-
-Prefs& Prefs::Current() {
-    auto& state = ProcessState::Current().Get<PrefsState>();
-    if (!state.prefs) {
-        if (DataDir::InMemoryOnly())
-            state.prefs = std::make_unique<Prefs>(InMemory());
-        else
-            state.prefs = std::make_unique<Prefs>(std::filesystem::path("localStorage"));
-    }
-    return *state.prefs;
-}
-
-void Prefs::UseInMemory() {
-    ProcessState::Current().Get<PrefsState>().prefs = std::make_unique<Prefs>(InMemory());
-}
-
-void Prefs::CloseCurrent() {
-    if (auto* state = ProcessState::Current().Find<PrefsState>()) state->prefs.reset();
+// Any file names the page's one storage; this name shows in messages.
+std::filesystem::path Prefs::DefaultFile() {
+    return "localStorage";
 }
 
 }  // namespace engine
