@@ -52,6 +52,7 @@
 #include "engine/loop/World.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/platform/AllocationCounter.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/gl/RenderSurface.h"
 #include "engine/scene/GameObject.h"
@@ -65,71 +66,6 @@
 #include "game/stage/effects/EffectManager.h"
 #include "screens/title/TitleScreenView.h"
 #include "screens/win/WinUIView.h"
-
-// ---- Counting allocator: every C++ allocation of the process goes through here.
-
-namespace {
-std::atomic<std::uint64_t> gAllocations{0};
-
-void* CountedAlloc(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    const std::size_t rounded = (std::max<std::size_t>(size, 1) + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return CountedAlignedAlloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return CountedAlignedAlloc(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -525,7 +461,7 @@ void BM_Day(benchmark::State& state) {
         using Clock = std::chrono::steady_clock;
         int n = 0;
         while (!player.finished() && n++ < kMaxFrames) {
-            const std::uint64_t allocs0 = gAllocations.load(std::memory_order_relaxed);
+            const std::uint64_t allocs0 = engine::AllocationCount();
             const std::uint64_t instr0 = counter.Read();
             const double cpu0 = ThreadCpuMicros();
             const auto t0 = Clock::now();
@@ -534,7 +470,7 @@ void BM_Day(benchmark::State& state) {
             const auto t1 = Clock::now();
             const double cpu1 = ThreadCpuMicros();
             const std::uint64_t instr1 = counter.Read();
-            const std::uint64_t allocs1 = gAllocations.load(std::memory_order_relaxed);
+            const std::uint64_t allocs1 = engine::AllocationCount();
             memory.Sample();
             const Phase phase = player.Observe();
             frames[static_cast<int>(phase)].push_back(

@@ -7,23 +7,10 @@
 #include <new>
 
 #include "engine/loop/World.h"
+#include "engine/platform/AllocationCounter.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions (GCC cannot see that they pair).
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -63,11 +50,11 @@ void BM_IdleFrameAllocations(benchmark::State& state) {
     BuildScene(1000, 100);
     engine::GameObject::Create("routines")->AddComponent<Static>()->StartCoroutine(Ticker());
     world.Run(3, 1.0f / 60.0f);
-    long allocations = 0;
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const long before = gAllocations.load();
+        const std::uint64_t before = engine::AllocationCount();
         world.Step(1.0f / 60.0f);
-        allocations += gAllocations.load() - before;
+        allocations += engine::AllocationCount() - before;
     }
     state.counters["allocations_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/loop/World.h"
+#include "engine/platform/AllocationCounter.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -23,25 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/render/gl/RenderSurface.h"
 
-// Counts heap allocations, for the check that a steady frame makes none.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The no-throw form too (temporary buffers use it): all of them pair with the deletes below.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+// AllocationCounter.h counts heap allocations, for the check that a steady frame makes none.
 
 namespace engine {
 namespace {
@@ -326,11 +305,11 @@ TEST_P(GlRendererTest, SteadyFrameOfEveryKindOfRendererAllocatesNothing) {
     UiRenderQueue::Current().Register(&canvas);
     camera->clearFlags = CameraClearFlags::Skybox;
     for (int i = 0; i < 3; ++i) world.Step(0.02f);  // uploads, programs, grown buffers
-    const long before = gAllocations.load();
+    const std::uint64_t before = AllocationCount();
     world.Step(0.02f);
-    const long made = gAllocations.load() - before;
+    const std::uint64_t made = AllocationCount() - before;
     UiRenderQueue::Current().Unregister(&canvas);
-    EXPECT_EQ(made, 0);
+    EXPECT_EQ(made, 0u);
     EXPECT_GT(surface->renderer().trianglesDrawn(), 24u);
 }
 
