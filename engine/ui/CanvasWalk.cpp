@@ -22,7 +22,7 @@ Rect BoundsInCanvas(const glm::mat4& m, const Rect& r) {
     return Rect::MinMax(lo, hi);
 }
 
-void Visit(CanvasNode node, const std::function<void(const CanvasNode&)>& visit) {
+void Visit(CanvasNode node, FunctionRef<void(const CanvasNode&)> visit) {
     GameObject& o = *node.object;
     if (const auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) {
         const Rect box = BoundsInCanvas(node.toCanvas, node.rect);
@@ -57,7 +57,7 @@ void Visit(CanvasNode node, const std::function<void(const CanvasNode&)>& visit)
 
 }  // namespace
 
-void WalkCanvas(Canvas& canvas, const std::function<void(const CanvasNode&)>& visit) {
+void WalkCanvas(Canvas& canvas, FunctionRef<void(const CanvasNode&)> visit) {
     RectTransform& rt = canvas.rectTransform();
     CanvasNode root;
     root.object = &canvas.gameObject();

@@ -2,7 +2,7 @@
 
 #include <glm/mat4x4.hpp>
 
-#include <functional>
+#include "engine/scene/FunctionRef.h"
 
 #include "engine/ui/UiTypes.h"
 
@@ -28,6 +28,6 @@ struct CanvasNode {
 // Visits the active objects of `canvas`'s tree parents first, in sibling order (drawing
 // order), computing each placement once from its parent's. Canvases below it that draw
 // separately are skipped with their trees; they are walked as canvases of their own.
-void WalkCanvas(Canvas& canvas, const std::function<void(const CanvasNode&)>& visit);
+void WalkCanvas(Canvas& canvas, FunctionRef<void(const CanvasNode&)> visit);
 
 }  // namespace engine::ui

@@ -41,11 +41,16 @@ TEST(CanvasDrawing, CanvasesComeInSortingOrderAndQuadsAreScaledToPixels) {
     EXPECT_EQ(q.v[0].color, (Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(q.texture, nullptr);
 
-    img->SetAlpha(0.0f);  // the end of a fade: drawn, transparent
+    img->SetAlpha(0.25f);  // half way through a fade, tinted
     img->tint = {0.5f, 0.5f, 0.5f, 1.0f};
     UiDrawList again;
     title->FillDrawList(again);
-    EXPECT_EQ(again.quads[0].v[0].color, (Color{0.5f, 0, 0, 0}));
+    ASSERT_EQ(again.quads.size(), 1u);
+    EXPECT_EQ(again.quads[0].v[0].color, (Color{0.5f, 0, 0, 0.25f}));
+    img->SetAlpha(0.0f);  // the end of a fade: nothing left to blend, so no quad
+    UiDrawList faded;
+    title->FillDrawList(faded);
+    EXPECT_TRUE(faded.quads.empty());
 
     title->gameObject().SetActive(false);
     EXPECT_EQ(UiRenderQueue::Current().Collect(ScreenSize()).size(), 1u);

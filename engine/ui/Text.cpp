@@ -83,9 +83,14 @@ void Text::Populate(UiDrawList& list, const GraphicPlacement& at) const {
     // Pixels per local unit along y: the canvas scale times the element's own scale.
     const float scale = glm::length(glm::vec3(at.toScreen[1]));
     const int px = std::max(1, static_cast<int>(static_cast<float>(fontSize) * scale + 0.5f));
-    const TextLayout& layout = layout_.Get(f, text, px, {box.width, box.height}, alignment,
-                                           horizontalOverflow == HorizontalOverflow::Wrap,
-                                           lineSpacing, std::max(outlineWidth, 0.0f) * scale);
+    // The layout is kept while these stay the same: the box in whole pixels and the outline in
+    // eighths of one, so a label that moves (its box off by rounding from frame to frame) is
+    // not laid out again every frame.
+    const glm::vec2 boxSize(std::round(box.width), std::round(box.height));
+    const float outlinePx = std::round(std::max(outlineWidth, 0.0f) * scale * 8.0f) / 8.0f;
+    const TextLayout& layout =
+        layout_.Get(f, text, px, boxSize, alignment, horizontalOverflow == HorizontalOverflow::Wrap,
+                    lineSpacing, outlinePx);
     // Whole pixels, so that a label that moves keeps its glyphs on the pixel grid.
     const glm::vec2 origin(std::round(box.x), std::round(box.y));
     const Color c = drawColor();
@@ -94,6 +99,7 @@ void Text::Populate(UiDrawList& list, const GraphicPlacement& at) const {
     const bool truncate = verticalOverflow == VerticalOverflow::Truncate;
     const float lowest = box.y - 0.5f * static_cast<float>(px);
     const auto emit = [&](const std::vector<GlyphQuad>& quads, const Color& color) {
+        if (color.a <= 0.0f) return;  // invisible: nothing to blend
         for (std::size_t i = 0; i < quads.size(); ++i) {
             if (truncate && layout.glyphs[i].min.y + origin.y < lowest) continue;
             const GlyphQuad& g = quads[i];

@@ -7,6 +7,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/loop/World.h"
+#include "engine/platform/AllocationCounter.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/UiDrawList.h"
@@ -76,6 +77,30 @@ TEST(Text, AMovedLabelKeepsItsGlyphsAndANewTextIsDrawnAtOnce) {
     label->SetText("Day 12");
     canvas->FillDrawList(changed);
     EXPECT_EQ(changed.quads.size(), 5u);
+}
+
+// A label that follows something on screen lands on fractions of a pixel, and its box's size
+// comes out a rounding error off from frame to frame: that must not lay it out again (a
+// layout allocates), nor must drawing the canvas it is on.
+TEST(Text, ALabelDriftingByFractionsOfAPixelIsDrawnWithoutAllocating) {
+    World world;
+    SetScreenSize(540, 960);
+    Canvas* canvas = MakeCanvas("Screen", 3);
+    RectTransform* rect = MakeRect(canvas->gameObject(), "Label", {0, 400}, {300, 100});
+    auto* label = rect->gameObject().AddComponent<Text>();
+    label->text = "+10 ARM";
+    label->outlineWidth = 3;
+    if (!label->ResolvedFont()) GTEST_SKIP() << "the bundled font is not in the build's assets";
+    UiDrawList list;
+    canvas->FillDrawList(list);  // laid out once; the list grows to its size
+    const std::uint64_t before = AllocationCount();
+    for (int i = 1; i <= 200; ++i) {
+        rect->SetAnchoredPosition({0.173f * static_cast<float>(i), 400.0f + 0.291f * i});
+        list.Clear();
+        canvas->FillDrawList(list);
+    }
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_FALSE(list.quads.empty());
 }
 
 TEST(Text, ADamagedFontFallsBackToTheBundledOneWithAWarningNamingTheFile) {

@@ -36,6 +36,10 @@ namespace {
 constexpr int kFloatsPerVertex = 12;
 constexpr int kStride = kFloatsPerVertex * sizeof(float);
 
+// Everything that varies smoothly over a triangle is worked out per vertex: on a software
+// rasteriser the fragment shader is most of a frame, and per pixel it only samples, tints,
+// lights and fogs. The light is diffuse and the fog linear in view depth (an affine function
+// of position, so interpolating it is exact); a low-poly scene looks the same lit per vertex.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -44,42 +48,70 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform float uMainFlip;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uCamFwd;
+uniform vec3 uFog;   // start, end, on
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
+#ifdef SKIN
+out vec2 vTintUv;
+#endif
+#ifdef LIT
+// The light on the front and on the back face: double-sided materials show either.
+out vec3 vLightFront;
+out vec3 vLightBack;
+#endif
+#ifndef NO_FOG
+out float vFog;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    vUv = aUv;
-    vColor = aColor;
+    vUv = vec2(aUv.x, mix(aUv.y, 1.0 - aUv.y, uMainFlip));
+#ifdef SKIN
+    vTintUv = aUv;
+#endif
+    vColor = uColor * aColor;
+#ifdef LIT
+    vec3 n = normalize(uNormalMat * aNormal);
+    // Hemisphere ambient: full sky light from above, a little less from below.
+    vLightFront = uAmbient * (0.75 + 0.25 * n.y) + uLightColor * max(dot(n, -uLightDir), 0.0);
+    vLightBack = uAmbient * (0.75 - 0.25 * n.y) + uLightColor * max(dot(n, uLightDir), 0.0);
+#endif
+#ifndef NO_FOG
+    float depth = dot(w.xyz - uCamPos, uCamFwd);
+    vFog = (depth - uFog.x) / max(uFog.y - uFog.x, 0.001) * uFog.z;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kFragmentShader = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
-out vec4 fragColor;
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
-uniform float uMainFlip;
+#ifdef SKIN
+in vec2 vTintUv;
 uniform sampler2D uTintTex;
 uniform float uTintPercent;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamPos;
+#endif
+#ifdef LIT
+in vec3 vLightFront;
+in vec3 vLightBack;
+#endif
+#ifndef NO_FOG
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec3 uFog;   // start, end, on
+#endif
+out vec4 fragColor;
+uniform sampler2D uMainTex;
 void main() {
-    vec2 uv = vec2(vUv.x, mix(vUv.y, 1.0 - vUv.y, uMainFlip));
-    vec4 base = uColor * texture(uMainTex, uv) * vColor;
+    vec4 base = texture(uMainTex, vUv) * vColor;
 #ifdef SKIN
-    vec4 tint = texture(uTintTex, vUv);
+    vec4 tint = texture(uTintTex, vTintUv);
     base.rgb = mix(base.rgb, tint.rgb, clamp(uTintPercent * tint.a, 0.0, 1.0));
 #endif
 #ifdef ALPHA_TEST
@@ -87,16 +119,11 @@ void main() {
 #endif
     vec3 c = base.rgb;
 #ifdef LIT
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float d = max(dot(n, -uLightDir), 0.0);
-    // Hemisphere ambient: full sky light from above, a little less from below.
-    float sky = 0.75 + 0.25 * n.y;
-    c = base.rgb * (uAmbient * sky + uLightColor * d);
+    c *= gl_FrontFacing ? vLightFront : vLightBack;
 #endif
-    float dist = length(vWorld - uCamPos);
-    float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
-    c = mix(c, uFogColor, f);
+#ifndef NO_FOG
+    c = mix(c, uFogColor, clamp(vFog, 0.0, 1.0));
+#endif
     fragColor = vec4(c, base.a);
 }
 )";
@@ -153,7 +180,8 @@ struct GlProgram {
     unsigned id = 0;
     int uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uMainTex = -1, uMainFlip = -1,
         uTintTex = -1, uTintPercent = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1,
-        uCamPos = -1, uFogColor = -1, uFog = -1, uInvViewProj = -1, uTop = -1, uHorizon = -1;
+        uCamPos = -1, uCamFwd = -1, uFogColor = -1, uFog = -1, uInvViewProj = -1, uTop = -1,
+        uHorizon = -1;
     bool lit = false, transparent = false, cull = true;
     std::uint64_t frameStamp = ~std::uint64_t{0};  // the camera its frame uniforms are for
 };
@@ -310,8 +338,10 @@ GlProgram& GlRenderer::Program(int slot) {
                            shader == "Sprite" || shader == "Particle" || shader == "Text" ||
                            shader == "#Ui";
         if (!unlit) defines += "#define LIT\n";
-        if (shader == "Sprite" || shader == "Text" || shader == "Particle" || shader == "#Ui")
+        // World quads test alpha; the UI has no depth to keep clear, so it only blends.
+        if (shader == "Sprite" || shader == "Text" || shader == "Particle")
             defines += "#define ALPHA_TEST\n";
+        if (shader == "#Ui") defines += "#define NO_FOG\n";
         p->lit = !unlit;
         p->transparent = Material(shader).transparent();
     }
@@ -360,6 +390,7 @@ GlProgram& GlRenderer::Program(int slot) {
     p->uLightColor = u("uLightColor");
     p->uAmbient = u("uAmbient");
     p->uCamPos = u("uCamPos");
+    p->uCamFwd = u("uCamFwd");
     p->uFogColor = u("uFogColor");
     p->uFog = u("uFog");
     p->uInvViewProj = u("uInvViewProj");
@@ -550,6 +581,7 @@ void GlRenderer::SetFrameUniforms(GlProgram& p) {
     gl_.Uniform3f(p.uLightColor, lightColor_.x, lightColor_.y, lightColor_.z);
     gl_.Uniform3f(p.uAmbient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
     gl_.Uniform3f(p.uCamPos, camPos_.x, camPos_.y, camPos_.z);
+    gl_.Uniform3f(p.uCamFwd, camFwd_.x, camFwd_.y, camFwd_.z);
     gl_.Uniform3f(p.uFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     gl_.Uniform3f(p.uFog, rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.0f : 0.0f);
 }
@@ -868,6 +900,7 @@ void GlRenderer::DrawCamera(Camera& camera, glm::ivec2 size) {
     }
     const glm::mat4 viewProj = proj * view;
     camPos_ = camera.transform().position();
+    camFwd_ = camera.transform().forward();
     ++cameraStamp_;
 
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -942,7 +975,6 @@ void GlRenderer::DrawUi(glm::ivec2 size) {
         glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
     SetWorldSpaceTransform(p, proj);
     gl_.Uniform4f(p.uColor, 1, 1, 1, 1);
-    gl_.Uniform3f(p.uFog, 0, 1, 0);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);

@@ -165,7 +165,8 @@ private:
     float rasterThreads_ = 1.0f;  // of a software rasteriser, for the first guess
 
     // Per-frame light and fog.
-    glm::vec3 lightDir_{0.3f, -0.8f, 0.5f}, lightColor_{1.0f}, camPos_{0.0f};
+    glm::vec3 lightDir_{0.3f, -0.8f, 0.5f}, lightColor_{1.0f}, camPos_{0.0f},
+        camFwd_{0.0f, 0.0f, 1.0f};
     std::size_t triangles_ = 0, culled_ = 0;
 };
 
