@@ -9,12 +9,9 @@ namespace {
 
 // Scales move in steps of 1/20 so the scene's size does not change for a few pixels.
 constexpr float kStep = 0.05f;
-// Frames between two changes, and the measured frames an average needs before it counts.
-constexpr int kSettleFrames = 8;
 
-float Quantise(float v) {
-    return std::clamp(std::floor(v / kStep + 1e-4f) * kStep, RenderScale::kAutoMin,
-                      RenderScale::kMax);
+float Quantise(float v, float lowest) {
+    return std::clamp(std::floor(v / kStep + 1e-4f) * kStep, lowest, RenderScale::kMax);
 }
 
 }  // namespace
@@ -42,25 +39,34 @@ glm::ivec2 RenderScale::SceneSize(glm::ivec2 screen) const {
             std::max(1, static_cast<int>(std::lround(static_cast<float>(screen.y) * value_)))};
 }
 
+void RenderScale::FitScreen(glm::ivec2 screen) {
+    if (!automatic_ || screen.y <= 0) return;
+    autoMin_ = std::clamp(kAutoMinHeight / static_cast<float>(screen.y), kMin, kMax);
+    value_ = std::max(value_, autoMin_);
+}
+
 void RenderScale::Seed(float value) {
     if (!automatic_) return;
-    value_ = Quantise(value);
+    value_ = Quantise(value, autoMin_);
     seeded_ = true;
 }
 
-void RenderScale::Report(float sceneMs) {
-    if (!automatic_ || !(sceneMs >= 0.0f)) return;
-    averageMs_ = averageMs_ < 0.0f ? sceneMs : averageMs_ * 0.75f + sceneMs * 0.25f;
-    if (++framesSinceChange_ < kSettleFrames) return;
-    const float target = kFrameBudgetMs * kSceneShare;
+void RenderScale::Report(float drawMs) {
+    if (!automatic_ || !(drawMs >= 0.0f)) return;
+    recentMs_[static_cast<std::size_t>(framesSinceChange_ % kWindow)] = drawMs;
+    // A change waits for a full window of frames drawn at the current scale.
+    if (++framesSinceChange_ < kWindow) return;
+    std::array<float, kWindow> sorted = recentMs_;
+    std::nth_element(sorted.begin(), sorted.begin() + kWindow / 2, sorted.end());
+    const float medianMs = sorted[kWindow / 2];
+    const float target = kFrameBudgetMs * kDrawShare;
     float next = value_;
-    if (averageMs_ > target * 1.05f)
-        next = Quantise(value_ * std::sqrt(target / averageMs_));
-    else if (averageMs_ < target * 0.6f)
-        next = Quantise(value_ + kStep);
+    if (medianMs > target * 1.05f)
+        next = Quantise(value_ * std::sqrt(target / medianMs), autoMin_);
+    else if (medianMs < target * 0.6f)
+        next = Quantise(value_ + kStep, autoMin_);
     if (next == value_) return;
     value_ = next;
-    averageMs_ = -1.0f;
     framesSinceChange_ = 0;
 }
 

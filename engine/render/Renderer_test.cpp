@@ -176,7 +176,7 @@ TEST(RenderScale, ParsesAutoOrAShareOfTheScreen) {
         bool valid, automatic;
         float value;
     };
-    const Case cases[] = {{"auto", true, true, 1.0f},  {"1", true, false, 1.0f},
+    const Case cases[] = {{"auto", true, true, 1.0f},   {"1", true, false, 1.0f},
                           {"0.25", true, false, 0.25f}, {"0.5", true, false, 0.5f},
                           {"0.2", false, false, 0},     {"1.01", false, false, 0},
                           {"", false, false, 0},        {"0.5x", false, false, 0},
@@ -197,7 +197,13 @@ TEST(RenderScale, AutomaticScaleDropsWhenTheSceneRunsOverAndClimbsBackSlowly) {
     s.Seed(1.0f);
     // Twice the scene's share of the budget: the pixels must halve, so the scale drops to
     // about 0.7 (1 / sqrt 2), not in one-step nudges.
-    const float share = RenderScale::kFrameBudgetMs * RenderScale::kSceneShare;
+    const float share = RenderScale::kFrameBudgetMs * RenderScale::kDrawShare;
+    // One very slow frame (the first, preparing its shaders) among normal ones: no change.
+    RenderScale steady = RenderScale::Automatic();
+    steady.Seed(1.0f);
+    steady.Report(share * 50.0f);
+    for (int i = 0; i < 15; ++i) steady.Report(share * 0.9f);
+    EXPECT_EQ(steady.value(), 1.0f);
     for (int i = 0; i < 8; ++i) s.Report(share * 2.0f);
     EXPECT_NEAR(s.value(), 0.70f, 0.051f);
     const float dropped = s.value();
@@ -209,9 +215,15 @@ TEST(RenderScale, AutomaticScaleDropsWhenTheSceneRunsOverAndClimbsBackSlowly) {
     EXPECT_NEAR(s.value(), dropped + 0.05f, 1e-4f);
     for (int i = 0; i < 200; ++i) s.Report(share * 0.3f);
     EXPECT_EQ(s.value(), 1.0f);
-    // Never below the floor, however slow; a fixed scale ignores reports.
+    // Never below the floor, however slow: the scene stays 480 pixels tall (half of a
+    // 960-pixel screen, a quarter of a 1920-pixel one); a fixed scale ignores reports.
     for (int i = 0; i < 200; ++i) s.Report(1000.0f);
-    EXPECT_EQ(s.value(), RenderScale::kAutoMin);
+    EXPECT_EQ(s.value(), 0.5f);
+    s.FitScreen({1080, 1920});
+    for (int i = 0; i < 200; ++i) s.Report(1000.0f);
+    EXPECT_EQ(s.value(), 0.25f);
+    s.FitScreen({540, 960});  // back on a small screen: raised to its floor at once
+    EXPECT_EQ(s.value(), 0.5f);
     RenderScale fixed(0.5f);
     for (int i = 0; i < 20; ++i) fixed.Report(1000.0f);
     EXPECT_EQ(fixed.value(), 0.5f);

@@ -15,9 +15,6 @@ void Graphic::AddQuad(UiDrawList& list, const GraphicPlacement& at, const Rect& 
         return glm::vec2(v.x, v.y);
     };
     const Color c = drawColor();
-    // A see-through graphic (a touch catcher, a faded-out panel) adds nothing to the picture,
-    // but blending it would still cost a pass over its pixels.
-    if (c.a <= 0.0f) return;
     UiQuad q;
     q.v[0] = {p(r.xMin(), r.yMin()), {uv.x, uv.w}, c};
     q.v[1] = {p(r.xMin(), r.yMax()), {uv.x, uv.y}, c};

@@ -99,7 +99,6 @@ void Text::Populate(UiDrawList& list, const GraphicPlacement& at) const {
     const bool truncate = verticalOverflow == VerticalOverflow::Truncate;
     const float lowest = box.y - 0.5f * static_cast<float>(px);
     const auto emit = [&](const std::vector<GlyphQuad>& quads, const Color& color) {
-        if (color.a <= 0.0f) return;  // invisible: nothing to blend
         for (std::size_t i = 0; i < quads.size(); ++i) {
             if (truncate && layout.glyphs[i].min.y + origin.y < lowest) continue;
             const GlyphQuad& g = quads[i];

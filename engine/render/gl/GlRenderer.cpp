@@ -250,8 +250,8 @@ GlRenderer::GlRenderer(const Options& options)
     SetVertexLayout();
     gl_.BindVertexArray(0);
 
-    // Timer queries time the scene for the automatic render scale (core in GL 3.3, not in
-    // GLES 3.0).
+    // Timer queries time the frame's drawing for the automatic render scale (core in GL 3.3,
+    // not in GLES 3.0).
     timersUsable_ = !options.es;
     if (timersUsable_) gl_.GenQueries(static_cast<GLsizei>(kTimerQueries), timerQueries_.data());
     const std::string who = description();
@@ -1011,9 +1011,15 @@ void GlRenderer::DrawUi(glm::ivec2 size) {
                 batchClip = q.clip;
                 batchRect = q.clipRect;
             }
+            // A see-through quad (a touch catcher, a panel faded out) adds nothing to the
+            // picture, but blending it would cost a pass over its pixels: it is drawn with no
+            // area. It is still drawn, so its texture is uploaded and the driver has prepared
+            // its state on the screen's first frame, not in the middle of a fade.
+            const bool clear = q.v[0].color.a <= 0.0f && q.v[1].color.a <= 0.0f &&
+                               q.v[2].color.a <= 0.0f && q.v[3].color.a <= 0.0f;
             static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
             for (int i : kOrder) {
-                const UiVertex& v = q.v[i];
+                const UiVertex& v = q.v[clear ? 0 : i];
                 scratch_.insert(scratch_.end(),
                                 {v.position.x, v.position.y, 0.0f, 0.0f, 0.0f, 1.0f, v.uv.x, v.uv.y,
                                  v.color.r, v.color.g, v.color.b, v.color.a});
@@ -1067,6 +1073,7 @@ void GlRenderer::RenderFrame() {
 
     const Screen& screen = Screen::Current();
     const glm::ivec2 size(screen.width, screen.height);
+    if (renderScale_.automatic()) renderScale_.FitScreen(size);
     if (renderScale_.automatic() && !renderScale_.seeded() && size.x > 0 && size.y > 0) {
         // A GPU starts at full resolution; a software rasteriser from what its threads fill
         // in a frame's budget (measured: about 300,000 lit pixels a thread).
@@ -1080,6 +1087,18 @@ void GlRenderer::RenderFrame() {
     if (timed) ReadSceneTime();
     const glm::ivec2 sceneSize = renderScale_.SceneSize(size);
     sceneFboActive_ = sceneSize != size && size.x > 0 && size.y > 0;
+    if (renderScale_.automatic() && !upscaleReady_ && size.x >= 4 && size.y >= 4) {
+        // The first upscale makes the driver prepare its scaling pass (a software rasteriser
+        // compiles it: tens of milliseconds). An automatic scale may drop in the middle of a
+        // screen's opening, so that is done now, on the first frame, where the frame's own
+        // drawing then covers the few pixels it leaves.
+        EnsureSceneTarget({2, 2});
+        BindTarget(nullptr, size);
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        gl_.BlitFramebuffer(0, 0, 2, 2, 0, 0, 4, 4, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+        upscaleReady_ = true;
+    }
     if (sceneFboActive_) EnsureSceneTarget(sceneSize);
 
     // Cameras with a target first, then the screen's by depth; ties keep the enabling order
@@ -1095,12 +1114,12 @@ void GlRenderer::RenderFrame() {
         while (at != cameras_.begin() && before(*(at - 1))) --at;
         cameras_.insert(at, c);
     }
-    bool screenDrawn = false, timing = false;
+    // The whole frame's drawing is timed: a heavy UI (a full-screen card) leaves the scene
+    // less time, and the scene is what the scale can make cheaper.
+    const bool timing = timed && !timerPending_[timerNext_];
+    if (timing) gl_.BeginQuery(GL_TIME_ELAPSED, timerQueries_[timerNext_]);
+    bool screenDrawn = false;
     for (Camera* c : cameras_) {
-        if (!c->targetTexture && timed && !timing && !timerPending_[timerNext_]) {
-            gl_.BeginQuery(GL_TIME_ELAPSED, timerQueries_[timerNext_]);
-            timing = true;
-        }
         World::SafeCall(c, "Render", [&] { DrawCamera(*c, c->pixelSize()); });
         if (!c->targetTexture) screenDrawn = true;
     }
@@ -1116,12 +1135,12 @@ void GlRenderer::RenderFrame() {
                             GL_COLOR_BUFFER_BIT, GL_LINEAR);
         gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     }
+    World::SafeCall(nullptr, "Render UI", [&] { DrawUi(size); });
     if (timing) {
         gl_.EndQuery(GL_TIME_ELAPSED);
         timerPending_[timerNext_] = true;
         timerNext_ = (timerNext_ + 1) % timerQueries_.size();
     }
-    World::SafeCall(nullptr, "Render UI", [&] { DrawUi(size); });
     gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     // Hand the frame to the GL now: without a buffer swap (offscreen runs) nothing else ends
     // the driver's frame, and its queue of commands and released buffers grows without bound.
