@@ -78,8 +78,9 @@ expect_run(2 "cannot preview" play --headless --autoplay --preview title)
 expect_run(0 "Day 1: points [0-9]+ of best [0-9]+ .*hearts [0-9]+\nDay 2: points" play --headless --autoplay)
 expect_run(0 "Day 16: points [0-9]+ of best [0-9]+ [^\n]*\nFlexRun" play --headless --autoplay --days 1 --day 16)
 expect_run(0 "FlexRun: [0-9]+ frames" play --headless --seconds 0.2 --preview stage --day 20)
-# Day 20 always holds obstacles: asked to, the bot runs into one (the game logs each hit).
-expect_run(0 "Day 20: points[^\n]*\nFlexRun.*HIT OBSTACLE" play --headless --autoplay --days 1 --day 20
+# Day 19 holds an obstacle whatever gates are drawn: asked to, the bot runs into it (the game
+# logs each hit).
+expect_run(0 "Day 19: points[^\n]*\nFlexRun.*HIT OBSTACLE" play --headless --autoplay --days 1 --day 19
            --hit-obstacles 1 --verbose --data-dir "${work}/hit")
 
 # Information lines only when asked for; the first start's empty record is one of them.

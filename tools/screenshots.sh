@@ -98,7 +98,7 @@ take "$WORK/day1" "$(next_title "$WORK/day1" "$won")" next-day-title 0.25
 echo "playing Days 1 to 18 without pictures"
 for _ in $(seq 9); do play "$WORK/data20" >/dev/null; done
 # The bot dodges every barrier unless told otherwise: here it runs into the first one ahead
-# (Day 19, or Day 20, which always has two) and dodges the rest.
+# (Day 19 has one or more, whatever gates are drawn) and dodges the rest.
 echo "Days 19 and 20, every frame"
 play_frames "$WORK/data20" "$WORK/late" --hit-obstacles 1
 hit="$(frame_of_line "$WORK/late" 'HIT OBSTACLE')"

@@ -100,8 +100,9 @@ TEST(AutoplayBot, PlaysItsDaysThenEndsTheRunAndReportsEach) {
 }
 
 // Asked to hit N obstacles, the bot runs into the next ones ahead until the runner has been
-// hurt N times, and dodges every one after that. Day 20 always holds two obstacles: asked for
-// more than there are, the bot hits them all; asked for one, it hits one and dodges the other.
+// hurt N times, and dodges every one after that. Day 20 with this seed holds two obstacles:
+// asked for more than there are, the bot hits both; asked for one, it hits one and dodges the
+// other.
 TEST(AutoplayBot, RunsIntoAsManyObstaclesAsAskedAndDodgesTheRest) {
     const auto hits = [](int asked) {
         GameStart start;
