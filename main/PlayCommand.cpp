@@ -239,6 +239,7 @@ int RunPlay(Args args) {
     bool autoplay = false;
     std::optional<std::int32_t> days;
     std::optional<std::int32_t> day;
+    std::optional<std::int32_t> hitObstacles;
     std::filesystem::path recordFile;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -250,6 +251,8 @@ int RunPlay(Args args) {
             days = ParseCount(a, ValueOf(args, i, "a number of days"), 1);
         else if (a == "--day")
             day = ParseCount(a, ValueOf(args, i, "a day number"), 1);
+        else if (a == "--hit-obstacles")
+            hitObstacles = ParseCount(a, ValueOf(args, i, "a number of obstacles"), 0);
         else if (a == "--record")
             recordFile = ValueOf(args, i, "a FILE");
         else if (!ReadRunOption(args, i, s))
@@ -258,6 +261,8 @@ int RunPlay(Args args) {
     if (preview && autoplay) throw UsageError("--autoplay plays the game; it cannot preview");
     if (days && !autoplay)
         throw UsageError("--days is for --autoplay: how many days the bot plays");
+    if (hitObstacles && !autoplay)
+        throw UsageError("--hit-obstacles is for --autoplay: how many obstacles the bot runs into");
     if (day && preview && preview->name != "stage")
         throw UsageError(
             "--day picks the day of the game or of --preview stage, not of --preview " +
@@ -283,6 +288,7 @@ int RunPlay(Args args) {
         start.day = day;
         start.autoplay = autoplay;
         if (days) start.days = *days;
+        if (hitObstacles) start.hitObstacles = *hitObstacles;
         start.onDay = [&log](const AutoplayBot::DayResult& r) {
             engine::ProgressLine::Clear();
             std::cout << r.line << std::endl;
@@ -380,10 +386,15 @@ CommandRegistrar play{
      std::string("  --autoplay           a bot plays the days from the title (and prints each "
                  "day's result)\n"
                  "  --days N             with --autoplay: play N days, then exit (2)\n"
+                 "  --hit-obstacles N    with --autoplay: the bot steers into the obstacles "
+                 "ahead until the\n"
+                 "                       runner has been hurt N times in the run, then dodges "
+                 "them (0)\n"
                  "  --day N              start at day N instead of the stored day; the win saves "
                  "as usual\n"
                  "  --record FILE        write the run's inputs to FILE for flexrun replay\n"
-                 "  --preview NAME       open one screen or the stage alone (NAME below);\n"
+                 "  --preview NAME       open one screen, the stage or the figure alone (NAME "
+                 "below);\n"
                  "                       with --day N, the stage of day N; stores nothing\n") +
          kRunHelp,
      [] { return "\npreviews (--preview NAME): " + Tavel::Core::QuickChecks::Names() + "\n"; }}};

@@ -26,7 +26,7 @@ file(MAKE_DIRECTORY "${work}")
 # Help: every way of asking shows the usage, or a command's options, and succeeds.
 expect_run(0 "usage: flexrun" help)
 expect_run(0 "usage: flexrun" --help)
-expect_run(0 "--days N .*--record FILE .*--video FILE" play --help)
+expect_run(0 "--days N .*--hit-obstacles N .*--record FILE .*--video FILE" play --help)
 expect_run(0 "--png FILE" course --help)
 expect_run(0 "usage: flexrun replay FILE" help replay)
 expect_run(2 "unknown command 'nope'" help nope)
@@ -36,11 +36,13 @@ expect_run(2 "--seconds needs a finite number" play --headless --seconds soon)
 
 # Bad values get one clear line and status 2.
 foreach(bad "--seconds;inf" "--seconds;-1" "--days;0" "--days;2x" "--day;0" "--day;-3"
+            "--hit-obstacles;-1" "--hit-obstacles;some" "--hit-obstacles;"
             "--data-dir;" "--screenshot;" "--frames;" "--record;" "--video;" "--at;1")
     list(GET bad 0 option)
     expect_run(2 "${option}" play --headless --autoplay ${bad})
 endforeach()
 expect_run(2 "--days is for --autoplay" play --headless --days 3)
+expect_run(2 "--hit-obstacles is for --autoplay" play --headless --hit-obstacles 1)
 expect_run(2 "--day picks the day of the game or of --preview stage" play --headless --day 3 --preview win)
 expect_run(2 "--video records a headless run" play --video "${work}/v.mp4")
 expect_run(2 "unknown option '-x'" course 1 -x)
@@ -76,6 +78,10 @@ expect_run(2 "cannot preview" play --headless --autoplay --preview title)
 expect_run(0 "Day 1: points [0-9]+ of best [0-9]+ .*hearts [0-9]+\nDay 2: points" play --headless --autoplay)
 expect_run(0 "Day 16: points [0-9]+ of best [0-9]+ [^\n]*\nFlexRun" play --headless --autoplay --days 1 --day 16)
 expect_run(0 "FlexRun: [0-9]+ frames" play --headless --seconds 0.2 --preview stage --day 20)
+# Day 19 holds an obstacle whatever gates are drawn: asked to, the bot runs into it (the game
+# logs each hit).
+expect_run(0 "Day 19: points[^\n]*\nFlexRun.*HIT OBSTACLE" play --headless --autoplay --days 1 --day 19
+           --hit-obstacles 1 --verbose --data-dir "${work}/hit")
 
 # Information lines only when asked for; the first start's empty record is one of them.
 expect_quiet("\\[info\\]" play --headless --seconds 0.2 --data-dir "${work}/quiet")

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Makes the pictures in docs/screenshots/ from the game's own headless commands: the autoplay
 # bot plays Day 1, and Days 19 and 20, while every frame is written; the pictures are the frames
-# at set moments, plus a contact sheet of Day 20's run (imagemagick's montage).
+# at set moments, plus a contact sheet of Day 20's run (imagemagick's montage), the showcase,
+# and the figure at muscle 0 and at 100.
 #   tools/screenshots.sh [FLEXRUN]      FLEXRUN: the game's binary (default build-test/flexrun)
-# Runs differ a little from one to the next (the bot's luck with the barriers, the hearts), so
-# the moments are found in each run (see below); look at the pictures after running it.
+# Runs differ a little from one to the next (the gates drawn, the hearts), so the moments are
+# found in each run (see below); look at the pictures after running it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FLEXRUN="${1:-build-test/flexrun}"
@@ -96,24 +97,13 @@ take "$WORK/day1" "$(next_title "$WORK/day1" "$won")" next-day-title 0.25
 
 echo "playing Days 1 to 18 without pictures"
 for _ in $(seq 9); do play "$WORK/data20" >/dev/null; done
+# The bot dodges every barrier unless told otherwise: here it runs into the first one ahead
+# (Day 19 has one or more, whatever gates are drawn) and dodges the rest.
 echo "Days 19 and 20, every frame"
-play_frames "$WORK/data20" "$WORK/late"
-# An obstacle hit on a late day: the bot often weaves past every barrier, so up to two more
-# pairs of days are played until it hits one.
+play_frames "$WORK/data20" "$WORK/late" --hit-obstacles 1
 hit="$(frame_of_line "$WORK/late" 'HIT OBSTACLE')"
-hitDir="$WORK/late"
-for more in 1 2; do
-    [ -z "$hit" ] || break
-    echo "no obstacle hit yet: two more days, every frame"
-    play_frames "$WORK/data20" "$WORK/later$more"
-    hitDir="$WORK/later$more"
-    hit="$(frame_of_line "$hitDir" 'HIT OBSTACLE')"
-done
-if [ -n "$hit" ]; then
-    take "$hitDir" "$hit" obstacle-hit 0.05
-else
-    echo "the bot hit no obstacle on Days 19 to 24 this time: obstacle-hit.png is kept" >&2
-fi
+[ -n "$hit" ] || { echo "the bot hit no obstacle on Days 19 and 20" >&2; exit 1; }
+take "$WORK/late" "$hit" obstacle-hit 0.05
 # The contact sheet: one frame a second from Day 20's title to the end of the run (the bot
 # stops as the next day's title opens).
 title20="$(next_title "$WORK/late" "$(frame_of_line "$WORK/late" 'Day 19:')")"
@@ -127,3 +117,6 @@ echo "$OUT/day20-sheet.jpg"
 
 "$FLEXRUN" showcase --headless --screenshot "$OUT/showcase.png" --at 2 >/dev/null
 echo "$OUT/showcase.png"
+# The runner at muscle 0 and at 100 side by side, same pose, one orthographic camera.
+"$FLEXRUN" play --headless --preview figure --size 720x640 --screenshot "$OUT/muscles.png" --at 1 >/dev/null
+echo "$OUT/muscles.png"

@@ -110,6 +110,9 @@ void AutoplayBot::Update() {
 
 void AutoplayBot::PlayStage(StageView& stage) {
     if (!stage.controllerView || !stage.runner) return;
+    const bool hurt = stage.runner->IsFlickering();
+    if (hurt && !hurt_) ++hits_;
+    hurt_ = hurt;
     if (stage.runner->ReachGoal.Value()) {
         Release();
         return;
@@ -188,6 +191,7 @@ float AutoplayBot::DesiredLane(StageView& stage) {
                 if (!Alive(e) || pick < 0) continue;
                 return pick == 0 ? -kPairLane : kPairLane;
             case Kind::Obstacle: {
+                if (hits_ < hitObstacles) return std::clamp(e.lane, -kRoadEdge, kRoadEdge);
                 // The clear side nearest to where the runner is heading.
                 const float from = runner.lane;
                 float bestLane = from;

@@ -32,7 +32,8 @@ namespace flexrun {
 // runner's own motion model in mind; on the win screen it takes the photo and continues.
 // After each day it reports the points it made and the best the layout allowed, and it ends
 // the run once it has played its days. Not driving, it watches a player or a replay the same
-// way and reports each day that is continued from the win screen.
+// way and reports each day that is continued from the win screen. Asked to, it runs into a
+// given number of obstacles first, so that a run shows a knock-back.
 class AutoplayBot final : public engine::Component {
 public:
     static constexpr int kDefaultDays = 2;
@@ -50,6 +51,10 @@ public:
     // Whether the bot plays; otherwise it only watches a player (or a replay) and reports.
     bool drive = true;
     int days = kDefaultDays;  // days to play before ending the run
+    // Obstacles to run into on purpose before dodging them again: the bot steers into the next
+    // obstacle ahead until the runner has been hurt this many times in the run (a knock-back
+    // for pictures and demos; 0 dodges every one).
+    int hitObstacles = 0;
     // Called with each finished day; by default the line goes to standard output.
     std::function<void(const DayResult&)> onDay;
 
@@ -87,6 +92,8 @@ private:
     std::size_t gatesAlive_ = 0;
     std::int32_t best_ = 0;
     std::map<std::size_t, MovingTrack> moving_;
+    int hits_ = 0;       // times the runner was hurt in this run, counted as each hurt begins
+    bool hurt_ = false;  // whether the runner was hurt (flickering) in the last frame
 
     // The finger on the road.
     bool pressed_ = false;

@@ -1,11 +1,14 @@
 #include "main/play/AutoplayBot.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/DataManager.h"
 #include "app/LocalData.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/loop/World.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/window/AppRunner.h"
 #include "main/play/GameStart.h"
@@ -94,6 +97,28 @@ TEST(AutoplayBot, PlaysItsDaysThenEndsTheRunAndReportsEach) {
               0u)
         << run.days[0].line;
     EXPECT_EQ(run.record.stage, 3);
+}
+
+// Asked to hit N obstacles, the bot runs into the next ones ahead until the runner has been
+// hurt N times, and dodges every one after that. Day 20 with this seed holds two obstacles:
+// asked for more than there are, the bot hits both; asked for one, it hits one and dodges the
+// other.
+TEST(AutoplayBot, RunsIntoAsManyObstaclesAsAskedAndDodgesTheRest) {
+    const auto hits = [](int asked) {
+        GameStart start;
+        start.autoplay = true;
+        start.days = 1;
+        start.day = 20;
+        start.seed = 2020;
+        start.hitObstacles = asked;
+        engine::LogCapture log;
+        const PlayedRun run = Play(start);
+        EXPECT_EQ(run.days.size(), 1u) << "the day was not finished, asked to hit " << asked;
+        return std::count_if(log.Lines().begin(), log.Lines().end(),
+                             [](const engine::LogLine& l) { return l.message == "HIT OBSTACLE"; });
+    };
+    EXPECT_EQ(hits(100), 2);
+    for (int asked : {0, 1}) EXPECT_EQ(hits(asked), asked) << "asked to hit " << asked;
 }
 
 // A recorded run played back from its log (through the file format) gives the same days, the

@@ -35,6 +35,7 @@ AutoplayBot* GameStart::Open() const {
     auto* bot = object->AddComponent<AutoplayBot>();
     bot->drive = autoplay;
     bot->days = autoplay ? days : INT_MAX;
+    bot->hitObstacles = autoplay ? hitObstacles : 0;
     bot->onDay = onDay;
     return bot;
 }

@@ -16,6 +16,7 @@ struct GameStart {
     std::optional<std::int32_t> day;  // none: the stored day
     bool autoplay = false;
     int days = AutoplayBot::kDefaultDays;  // with autoplay: days to play before the run ends
+    int hitObstacles = 0;  // with autoplay: obstacles the bot runs into before dodging them
     std::function<void(const AutoplayBot::DayResult&)> onDay;  // default: print the line
 
     // Seeds the random source, builds the start scene, puts the day in place (in the record
