@@ -1087,11 +1087,11 @@ void GlRenderer::RenderFrame() {
     if (timed) ReadSceneTime();
     const glm::ivec2 sceneSize = renderScale_.SceneSize(size);
     sceneFboActive_ = sceneSize != size && size.x > 0 && size.y > 0;
-    if (renderScale_.automatic() && !upscaleReady_ && size.x >= 4 && size.y >= 4) {
+    if (timed && !upscaleReady_ && size.x >= 4 && size.y >= 4) {
         // The first upscale makes the driver prepare its scaling pass (a software rasteriser
-        // compiles it: tens of milliseconds). An automatic scale may drop in the middle of a
+        // compiles it: tens of milliseconds). A measured scale may drop in the middle of a
         // screen's opening, so that is done now, on the first frame, where the frame's own
-        // drawing then covers the few pixels it leaves.
+        // drawing then covers the few pixels it leaves. (Unmeasured, the scale never moves.)
         EnsureSceneTarget({2, 2});
         BindTarget(nullptr, size);
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
