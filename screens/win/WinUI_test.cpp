@@ -18,6 +18,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/rx/AddTo.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/runner/RunnerView.h"
 #include "game/stage/ControllerView.h"
 #include "game/stage/StageView.h"
@@ -26,6 +27,7 @@
 #include "screens/title/TitleScreenView.h"
 #include "screens/win/WinUIChecks.h"
 #include "screens/win/WinUIFactory.h"
+#include "screens/win/RisingHeart.h"
 #include "screens/win/WinUIView.h"
 
 namespace Project::Screens::WinUI {
@@ -257,6 +259,45 @@ TEST_F(WinUITest, HeartsDriftUpAndRightByThirtyToNinetyNine) {
     EXPECT_GT(highX, 80.0f);
     EXPECT_LT(lowY, 45.0f);
     EXPECT_GT(highY, 80.0f);
+}
+
+// The hearts read as a stream rising over the photo card, not a heap on one spot: after 0.8 s
+// of hearts their pictures spread over at least a third of the card's height, inside the
+// card's width; each picture drawn is exactly as opaque as its fading copy; the template shows
+// nothing of its own.
+TEST_F(WinUITest, HeartsRiseAsAStreamOverTheCardAndFadeWithTheirCopies) {
+    using engine::ui::RectOf;
+    WinUIView* win = Open(Stats({{MuscleGroup::Arm, 100}, {MuscleGroup::Leg, 100}}));
+    FillAll(*win);
+    engine::GameObject& layer = *win->heartImg->gameObject().parent();
+    const std::size_t siblings = layer.childCount();
+    auto* tmpl = win->heartImg->GetComponent<View::RisingHeart>();
+    ASSERT_NE(tmpl, nullptr);
+    ASSERT_NE(tmpl->picture, nullptr);
+    const float pictureAlpha = tmpl->picture->color.a;
+    win->InstagramScene(std::make_shared<engine::Texture2D>(4, 4));
+    for (int frame = 0; frame < 48; ++frame) world.Step(1.0f / 60.0f);  // 0.8 s of hearts
+
+    EXPECT_EQ(RectOf(tmpl->picture->gameObject())->CanvasRect().width, 0.0f)
+        << "the template draws nothing";
+    const engine::ui::Rect card = RectOf(*win->instagramFrame)->CanvasRect();
+    ASSERT_GE(layer.childCount(), siblings + 45) << "one heart per frame";
+    float low = 1e9f, high = -1e9f;
+    for (std::size_t i = siblings; i < layer.childCount(); ++i) {
+        engine::GameObject& copy = *layer.GetChild(i);
+        auto* heart = copy.GetComponent<View::RisingHeart>();
+        ASSERT_NE(heart, nullptr) << copy.name;
+        const engine::ui::Rect r = RectOf(heart->picture->gameObject())->CanvasRect();
+        // A copy made this frame is placed from its next frame on; until then it has no size.
+        if (r.width == 0.0f) continue;
+        const auto* own = copy.GetComponent<engine::ui::Image>();
+        EXPECT_NEAR(heart->picture->color.a, own->color.a * pictureAlpha, 1e-5f);
+        EXPECT_TRUE(card.Contains(r.center()))
+            << copy.name << " at " << r.center().x << ", " << r.center().y;
+        low = std::min(low, r.center().y), high = std::max(high, r.center().y);
+    }
+    EXPECT_GE(high - low, card.height / 3)
+        << "from " << low << " to " << high << " of a card " << card.y << " to " << card.yMax();
 }
 
 TEST_F(WinUITest, ContinueOpensTheNextDaysTitleAndTakesTheStageWithIt) {

@@ -1,11 +1,15 @@
-// Draws the gates' pictures into the build's asset folder (under Prefabs/Game/Gates/):
+// Draws pictures into the build's asset folder. The gates' (under Prefabs/Game/Gates/):
 //   Icons/{Arm,Chest,Abs,Leg,All}.png   a white glyph on a dark round badge per muscle group
 //                                       and one for the whole body; the gate shows it
 //   Panels/Gain.png, Panels/Loss.png    the patterns over a gate's panel: soft chevrons
 //                                       pointing up for a gain; bold diagonal stripes and
 //                                       chevrons pointing down for a loss, so the two read
 //                                       apart in greyscale as well as by colour
-// Usage: flexrun_make_icons GATES_DIR
+// The win screen's (under Prefabs/Screens/WinUI/):
+//   FloatingHeart.png                   a red heart with a white rim and a soft shine, for
+//                                       the hearts that float up over the photo (the rim
+//                                       keeps them readable over sky and red carpet alike)
+// Usage: flexrun_make_icons ASSETS_DIR
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -168,6 +172,33 @@ void AllIcon(const std::filesystem::path& file) {
     c.Write(file);
 }
 
+// A heart of width about 1.2 and height about 1.1, its tip at the origin, y up.
+float HeartDistance(vec2 p) {
+    p.x = std::abs(p.x);
+    auto lengthSquared = [](vec2 v) { return glm::dot(v, v); };
+    if (p.y + p.x > 1.0f) return std::sqrt(lengthSquared(p - vec2(0.25f, 0.75f))) - 0.35355339f;
+    const float d = std::min(lengthSquared(p - vec2(0.0f, 1.0f)),
+                             lengthSquared(p - 0.5f * std::max(p.x + p.y, 0.0f)));
+    return std::sqrt(d) * (p.x - p.y < 0.0f ? -1.0f : 1.0f);
+}
+
+// The heart centred in the picture, `scale` picture units per heart unit.
+Shape Heart(float scale) {
+    return [=](vec2 p) {
+        const vec2 q((p.x - 0.5f) / scale, (0.5f - p.y) / scale + 0.55f);
+        return HeartDistance(q) * scale;
+    };
+}
+
+void FloatingHeart(const std::filesystem::path& file) {
+    Canvas c(128);
+    const Shape heart = Heart(0.78f);
+    c.Fill(heart, kWhite);
+    c.Fill([=](vec2 p) { return heart(p) + 0.06f; }, vec4(0.93f, 0.11f, 0.32f, 1));
+    c.Fill(Ellipse({0.33f, 0.36f}, {0.09f, 0.06f}), vec4(1, 1, 1, 0.55f));
+    c.Write(file);
+}
+
 // Soft white chevrons pointing up over a clear panel.
 void GainPanel(const std::filesystem::path& file) {
     Canvas c(256);
@@ -196,11 +227,12 @@ void LossPanel(const std::filesystem::path& file) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::cerr << "usage: flexrun_make_icons GATES_DIR\n";
+        std::cerr << "usage: flexrun_make_icons ASSETS_DIR\n";
         return 2;
     }
     try {
-        const std::filesystem::path out = argv[1];
+        const std::filesystem::path assets = argv[1];
+        const std::filesystem::path out = assets / "Prefabs/Game/Gates";
         ArmIcon(out / "Icons/Arm.png");
         ChestIcon(out / "Icons/Chest.png");
         AbsIcon(out / "Icons/Abs.png");
@@ -208,6 +240,7 @@ int main(int argc, char** argv) {
         AllIcon(out / "Icons/All.png");
         GainPanel(out / "Panels/Gain.png");
         LossPanel(out / "Panels/Loss.png");
+        FloatingHeart(assets / "Prefabs/Screens/WinUI/FloatingHeart.png");
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "flexrun_make_icons: " << e.what() << "\n";
