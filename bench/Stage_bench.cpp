@@ -29,6 +29,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -121,8 +122,45 @@ bool ResetPeakRss() {
     return static_cast<bool>(out);
 }
 
+// The resident set by kind of mapping, in kB (/proc/self/smaps): anonymous data (the C++
+// heap, malloc's arenas and the GL driver's buffers, textures and render targets), anonymous
+// code (the software rasteriser's compiled shaders) and file-backed pages (libraries, mapped
+// files); `heapInUse` is what malloc has handed out and not taken back (mallinfo2).
+struct ResidentKinds {
+    long data = 0, code = 0, files = 0;
+    long heapInUse = 0;
+
+    static ResidentKinds Read() {
+        ResidentKinds k;
+        std::ifstream in("/proc/self/smaps");
+        std::string line;
+        long* kind = nullptr;
+        while (std::getline(in, line)) {
+            // A mapping's header: "start-end perms offset dev inode [path]".
+            const auto dash = line.find('-');
+            if (dash != std::string::npos && dash > 0 &&
+                std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                line.find(' ') > dash) {
+                std::istringstream head(line);
+                std::string range, perms, offset, dev, inode, path;
+                head >> range >> perms >> offset >> dev >> inode;
+                std::getline(head, path);
+                const bool anonymous = inode == "0";
+                kind = !anonymous ? &k.files : perms.find('x') != std::string::npos ? &k.code
+                                                                                      : &k.data;
+            } else if (kind && line.rfind("Rss:", 0) == 0) {
+                *kind += std::strtol(line.c_str() + 4, nullptr, 10);
+            }
+        }
+        k.heapInUse = static_cast<long>(mallinfo2().uordblks / 1024);
+        return k;
+    }
+};
+
 // The peak resident set since Start above the resident set at Start. Where the kernel's peak
-// cannot be reset, the peak is the largest of the samples taken after every frame.
+// cannot be reset, the peak is the largest of the samples taken after every frame. The kinds
+// are read at the start and at the largest sample (whenever a sample passes the last reading
+// by half a megabyte), so the peak can be told apart by what grew.
 class MemoryWatch {
 public:
     void Start() {
@@ -130,18 +168,35 @@ public:
         resettable_ = ResetPeakRss();
         base_ = StatusKb("VmRSS");
         sampledPeak_ = base_;
+        baseKinds_ = ResidentKinds::Read();
+        peakKinds_ = baseKinds_;
+        kindsAt_ = base_;
     }
-    void Sample() { sampledPeak_ = std::max(sampledPeak_, StatusKb("VmRSS")); }
+    void Sample() {
+        const long rss = StatusKb("VmRSS");
+        sampledPeak_ = std::max(sampledPeak_, rss);
+        if (rss > kindsAt_ + 512) {
+            peakKinds_ = ResidentKinds::Read();
+            kindsAt_ = rss;
+        }
+    }
     double PeakAboveBaseMb() const {
         long peak = sampledPeak_;
         if (resettable_) peak = std::max(peak, StatusKb("VmHWM"));
         return static_cast<double>(peak - base_) / 1024.0;
+    }
+    // Growth of each kind from the start to the largest sample, in kB.
+    ResidentKinds GrowthKb() const {
+        return {peakKinds_.data - baseKinds_.data, peakKinds_.code - baseKinds_.code,
+                peakKinds_.files - baseKinds_.files, peakKinds_.heapInUse - baseKinds_.heapInUse};
     }
 
 private:
     bool resettable_ = false;
     long base_ = 0;
     long sampledPeak_ = 0;
+    long kindsAt_ = 0;
+    ResidentKinds baseKinds_, peakKinds_;
 };
 
 double ThreadCpuMicros() {
@@ -238,6 +293,7 @@ struct DayResult {
     std::string name;
     std::array<PhaseFigures, static_cast<int>(Phase::Count)> phases;
     double peakAboveBaseMb = 0;
+    ResidentKinds peakGrowthKb;  // by kind, at the largest sample
     std::string baseline;
     std::string renderer;
 };
@@ -420,6 +476,11 @@ void ReportCounters(benchmark::State& state, const DayResult& r, bool withInstru
         state.counters[k + "_allocs_max"] = static_cast<double>(f.allocationsMax);
     }
     state.counters["peak_rss_above_base_mb"] = r.peakAboveBaseMb;
+    const ResidentKinds& g = r.peakGrowthKb;
+    state.counters["peak_data_mb"] = static_cast<double>(g.data) / 1024.0;
+    state.counters["peak_code_mb"] = static_cast<double>(g.code) / 1024.0;
+    state.counters["peak_files_mb"] = static_cast<double>(g.files) / 1024.0;
+    state.counters["peak_heap_in_use_mb"] = static_cast<double>(g.heapInUse) / 1024.0;
 }
 
 // Plays one day; range(0) is the day, range(1) and range(2) the size (0 x 0: headless).
@@ -484,6 +545,7 @@ void BM_Day(benchmark::State& state) {
         for (int i = 0; i < static_cast<int>(Phase::Count); ++i)
             result.phases[i] = Summarise(frames[i], counter.available());
         result.peakAboveBaseMb = memory.PeakAboveBaseMb();
+        result.peakGrowthKb = memory.GrowthKb();
         result.name = (rendered ? std::to_string(size.x) + "x" + std::to_string(size.y)
                                 : std::string("headless")) +
                       " day " + std::to_string(day);
@@ -529,6 +591,83 @@ void BM_TenDays(benchmark::State& state) {
     }
 }
 
+
+// Cold start at 540 x 960: from before the World, the GL context and the start scene exist to
+// the end of the first frame after which the title's START button takes a tap (active and
+// interactable; its pop-in still runs), and to the end of the frame that finishes the pop-in
+// (frames run back to back here, so that time is the work, not the 0.3 s of the tween). Each
+// iteration starts from nothing; the first is also the process's first GL context (driver
+// loading included), the others find the driver loaded and the files in the page cache.
+struct ColdStarts {
+    std::vector<double> interactiveMs, poppedInMs;
+    int interactiveFrame = 0, poppedInFrame = 0;
+};
+
+ColdStarts& ColdStartResults() {
+    static ColdStarts results;
+    return results;
+}
+
+void BM_ColdStart(benchmark::State& state) {
+    const glm::ivec2 size{540, 960};
+    ColdStarts& out = ColdStartResults();
+    out = {};
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
+        Clock::duration looking{};  // the bot's scene searches, left out of the figures
+        std::optional<engine::World> world(std::in_place);
+        engine::AudioDevice::Configure(engine::AudioOutput::Silent);
+        std::string why;
+        auto surface = engine::OffscreenSurface::Create(*world, size, &why);
+        if (!surface) {
+            state.SkipWithError(("no offscreen GL context: " + why).c_str());
+            return;
+        }
+        surface->renderer().SetRenderScale(engine::RenderScale::Automatic());
+        SetStoredDay(18);  // the stored record, as a returning player has it
+        BuildStartScene();
+        std::optional<double> interactive, poppedIn;
+        for (int frame = 1; frame <= 120 && !poppedIn; ++frame) {
+            world->Step(kFrameDt);
+            surface->renderer().Finish();
+            const auto t1 = Clock::now();
+            const auto* title = world->scene().FindObjectOfType<TitleScreenView>();
+            const engine::ui::Button* start = title ? title->startBtn() : nullptr;
+            const double ms =
+                std::chrono::duration<double, std::milli>(t1 - t0 - looking).count();
+            if (start && start->IsInteractable()) {
+                if (!interactive) {
+                    interactive = ms;
+                    out.interactiveFrame = frame;
+                }
+                if (start->transform().localScale().x >= 1.0f - 1e-4f) {
+                    poppedIn = ms;
+                    out.poppedInFrame = frame;
+                }
+            }
+            looking += Clock::now() - t1;
+        }
+        if (!interactive || !poppedIn) {
+            state.SkipWithError("the title's START button did not become ready in two seconds");
+            return;
+        }
+        out.interactiveMs.push_back(*interactive);
+        out.poppedInMs.push_back(*poppedIn);
+        surface.reset();
+        world.reset();
+    }
+    state.counters["interactive_first_ms"] = out.interactiveMs.front();
+    state.counters["interactive_median_ms"] = Percentile(out.interactiveMs, 0.5);
+    state.counters["interactive_max_ms"] =
+        *std::max_element(out.interactiveMs.begin(), out.interactiveMs.end());
+    state.counters["popped_in_median_ms"] = Percentile(out.poppedInMs, 0.5);
+    state.counters["interactive_frame"] = out.interactiveFrame;
+}
+
+// First, so that its first start is the process's.
+BENCHMARK(BM_ColdStart)->Name("StageColdStart")->Iterations(5)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_TenDays)->Name("StageTenDays")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 std::string Cell(double v, int precision) {
@@ -555,6 +694,11 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
             << r.name << " (" << r.renderer << "; frame times in " << (ms ? "ms" : "us")
             << "): peak resident " << Cell(r.peakAboveBaseMb, 1) << " MB above " << r.baseline
             << "\n";
+        const ResidentKinds& g = r.peakGrowthKb;
+        const auto mb = [](long kb) { return Cell(static_cast<double>(kb) / 1024.0, 1); };
+        out << "  of which anonymous data " << mb(g.data) << " MB (malloc in use " << mb(g.heapInUse)
+            << " MB), compiled shader code " << mb(g.code) << " MB, file pages " << mb(g.files)
+            << " MB\n";
         out << std::left << std::setw(14) << "phase" << std::right << std::setw(7) << "frames"
             << std::setw(9) << "median" << std::setw(9) << "p99" << std::setw(9) << "max"
             << std::setw(9) << "cpu max" << std::setw(13) << "instr/frame" << std::setw(13)
@@ -571,6 +715,16 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
                 << (f.instructions < 0 ? "n/a" : Cell(f.instructions, 0)) << std::setw(13)
                 << Cell(f.allocationsMean, 2) << std::setw(11) << f.allocationsMax << "\n";
         }
+    }
+    if (const ColdStarts& c = ColdStartResults(); !c.interactiveMs.empty()) {
+        out << "\ncold start at 540x960, " << c.interactiveMs.size()
+            << " starts (the first is the process's first GL context): START takes a tap after "
+            << Cell(c.interactiveMs.front(), 1) << " ms on the first, median "
+            << Cell(Percentile(c.interactiveMs, 0.5), 1) << " ms, max "
+            << Cell(*std::max_element(c.interactiveMs.begin(), c.interactiveMs.end()), 1)
+            << " ms (frame " << c.interactiveFrame << "); its pop-in done after median "
+            << Cell(Percentile(c.poppedInMs, 0.5), 1) << " ms of back-to-back frames (frame "
+            << c.poppedInFrame << ")\n";
     }
     for (const DaysInARow& row : RowResults()) {
         out << "\nheadless, " << row.residentMb.size() << " days in a row from day " << row.firstDay

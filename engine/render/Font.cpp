@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,12 +11,14 @@
 #include FT_OUTLINE_H
 #include FT_STROKER_H
 
+#include "engine/assets/Assets.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProcessState.h"
 
 namespace engine {
 
-// The FreeType library and face; the face reads from `bytes`, so they live together. Shared
+// The FreeType library and face; a face opened from memory reads from `bytes`, so they live
+// together (one opened from a file reads the file as it needs it and keeps no copy). Shared
 // with the atlases' pixel sources, which may outlive the Font.
 struct Font::Face {
     FT_Library library = nullptr;
@@ -263,6 +265,8 @@ struct DefaultFontSlot {
     std::shared_ptr<Font> font;
 };
 
+constexpr const char* kDefaultPath = "Fonts/DejaVuSans";
+
 }  // namespace
 
 // One atlas: the glyphs' metrics at its size and the texture they are drawn from.
@@ -277,30 +281,53 @@ struct Font::Page {
 Font::Font() = default;
 Font::~Font() = default;
 
+namespace {
+
+// A face whose library has started; throws AssetError naming `what` otherwise.
+std::shared_ptr<Font::Face> StartFace(const std::string& what) {
+    auto face = std::make_shared<Font::Face>();
+    if (FT_Init_FreeType(&face->library) != 0) {
+        face->library = nullptr;
+        throw AssetError("Font '" + what + "' cannot be read: the font library did not start");
+    }
+    return face;
+}
+
+}  // namespace
+
 std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError("Font '" + file.string() + "' cannot be opened");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) throw AssetError("Font '" + file.string() + "' cannot be read");
-    std::shared_ptr<Font> font = FromMemory(std::move(bytes), file.string());
+    const std::string what = file.string();
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw AssetError("Font '" + what + "' cannot be opened");
+    }
+    // FreeType reads the file itself, only the tables it needs, so no copy of the whole file
+    // stays in memory beside the face.
+    std::shared_ptr<Face> face = StartFace(what);
+    if (const FT_Error error = FT_New_Face(face->library, file.c_str(), 0, &face->face)) {
+        face->face = nullptr;
+        if (error == FT_Err_Cannot_Open_Resource)
+            throw AssetError("Font '" + what + "' cannot be read");
+        throw AssetError("Font '" + what + "' is not a TrueType or OpenType font");
+    }
+    std::shared_ptr<Font> font = Checked(std::move(face), what);
     font->name = file.stem().string();
     return font;
 }
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, const std::string& what) {
-    auto face = std::make_shared<Face>();
+    std::shared_ptr<Face> face = StartFace(what);
     face->bytes = std::move(bytes);
-    if (FT_Init_FreeType(&face->library) != 0) {
-        face->library = nullptr;
-        throw AssetError("Font '" + what + "' cannot be read: the font library did not start");
-    }
     if (face->bytes.size() < 12 ||
         FT_New_Memory_Face(face->library, face->bytes.data(),
                            static_cast<FT_Long>(face->bytes.size()), 0, &face->face) != 0) {
         face->face = nullptr;
         throw AssetError("Font '" + what + "' is not a TrueType or OpenType font");
     }
+    return Checked(std::move(face), what);
+}
+
+std::shared_ptr<Font> Font::Checked(std::shared_ptr<Face> face, const std::string& what) {
     FT_Face f = face->face;
     if (!FT_IS_SCALABLE(f) || f->num_glyphs <= 0 || f->units_per_EM == 0)
         throw AssetError("Font '" + what + "' has no scalable glyphs");
@@ -324,7 +351,11 @@ std::shared_ptr<Font> Font::Default() {
             Platform::AssetRoots().front() / "Fonts/DejaVuSans.ttf";
         if (!std::filesystem::exists(file))
             file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        slot.font = FromFile(file);
+        std::error_code ec;
+        const std::filesystem::path stored = Assets::FindFile(kDefaultPath, {".ttf"});
+        if (!stored.empty() && std::filesystem::equivalent(stored, file, ec))
+            slot.font = Assets::Load<Font>(kDefaultPath);
+        if (!slot.font) slot.font = FromFile(file);
     }
     return slot.font;
 }

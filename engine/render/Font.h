@@ -55,7 +55,9 @@ public:
     // The same for bytes in memory; `what` names them in errors.
     static std::shared_ptr<Font> FromMemory(std::vector<std::uint8_t> bytes,
                                             const std::string& what);
-    // The bundled DejaVu Sans ("Fonts/DejaVuSans" in the build's assets).
+    // The bundled DejaVu Sans ("Fonts/DejaVuSans" in the build's assets). When the asset store
+    // finds that same file, this is the store's font, so texts that name it and texts that
+    // fall back to the default share one set of atlases.
     static std::shared_ptr<Font> Default();
     ~Font();
 
@@ -84,6 +86,8 @@ public:
 
 private:
     Font();
+    // A font on an opened face, once its first glyph has drawn; throws AssetError naming `what`.
+    static std::shared_ptr<Font> Checked(std::shared_ptr<Face> face, const std::string& what);
     Page& PageFor(int pixelSize, int outlineSteps);
     std::shared_ptr<Face> face_;
     // By atlas size and outline step; `useClock_` orders them by last use.

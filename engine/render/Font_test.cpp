@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/loop/World.h"
 #include "engine/render/TextLayoutCache.h"
 #include "engine/render/UiDrawList.h"
@@ -87,6 +88,16 @@ TEST(Font, AFileThatIsNoFontFailsWithItsName) {
         EXPECT_NE(std::string(e.what()).find("flexrun_not_a_font.ttf"), std::string::npos);
     }
     EXPECT_THROW(Font::FromFile("/nonexistent/font.ttf"), AssetError);
+}
+
+// Texts that name the bundled font and texts that fall back to it draw from one font, so its
+// atlases are made once.
+TEST(Font, DefaultIsTheAssetStoresBundledFont) {
+    World world;
+    const auto stored = Assets::Load<Font>("Fonts/DejaVuSans");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(Font::Default(), stored);
+    EXPECT_EQ(stored->name, "DejaVuSans");
 }
 
 std::vector<std::uint8_t> DefaultFontBytes() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/Log.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 
@@ -26,14 +27,16 @@ Texture2D::Texture2D(Image image, TextureFormat format)
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, std::max(width_ - 1, 0));
     y = std::clamp(y, 0, std::max(height_ - 1, 0));
-    if (image_.rgba.empty()) return Color::clear();
-    const std::uint8_t* p = image_.Pixel(x, y);
+    const Image& image = Resident();
+    if (image.rgba.empty()) return Color::clear();
+    const std::uint8_t* p = image.Pixel(x, y);
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
-    // Freed pixels (see ReleasePixels) take no writes.
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || image_.rgba.empty()) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    TakeOwnership();
+    if (image_.rgba.empty()) return;
     std::uint8_t* p = image_.Pixel(x, y);
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -46,20 +49,31 @@ void Texture2D::Fill(const Color& c) {
         for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
 }
 
+Image& Texture2D::pixels() {
+    TakeOwnership();
+    return image_;
+}
+
 void Texture2D::SetImage(Image image) {
+    source_ = nullptr;
     width_ = image.width;
     height_ = image.height;
     image_ = std::move(image);
     ++version_;
 }
 
-const Image& Texture2D::PixelsForUpload() const {
+const Image& Texture2D::Resident() const {
     if (source_ && image_.rgba.empty() && width_ > 0 && height_ > 0) {
         image_ = source_();
-        // A source that no longer makes the same size uploads transparent pixels instead.
+        // A source that no longer makes the same size gives transparent pixels instead.
         if (image_.width != width_ || image_.height != height_) image_ = Image(width_, height_);
     }
     return image_;
+}
+
+void Texture2D::TakeOwnership() {
+    Resident();
+    source_ = nullptr;
 }
 
 void Texture2D::ReleasePixels() const {
@@ -70,6 +84,7 @@ void Texture2D::ReleasePixels() const {
 void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
     Graphics& g = Graphics::Current();
     const Image src = g.backend->ReadPixels(g.activeTarget, source);
+    TakeOwnership();
     if (image_.rgba.empty()) return;
     for (int y = 0; y < src.height; ++y) {
         const int ty = destY + y;
@@ -92,6 +107,16 @@ std::shared_ptr<Texture2D> AssetTraits<Texture2D>::Load(const std::filesystem::p
     try {
         auto t = std::make_shared<Texture2D>(ReadPng(file));
         t->name = std::string(assetPath);
+        // The file makes the pixels again, so no copy stays beside the GPU's. A file that has
+        // since gone or been damaged gives transparent pixels, with an error in the log.
+        t->SetPixelSource([file = std::filesystem::path(file), what = t->name] {
+            try {
+                return ReadPng(file);
+            } catch (const ImageError& e) {
+                Log::Error("Render", "texture '" + what + "' cannot be read again: " + e.what());
+                return Image();
+            }
+        });
         return t;
     } catch (const ImageError& e) {
         throw AssetError(e.what());

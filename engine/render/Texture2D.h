@@ -38,12 +38,15 @@ public:
     std::string name;
     TextureFormat format() const { return format_; }
 
+    // Reading pixels that the renderer freed makes them again from their source. Writing them
+    // (SetPixel, Fill, pixels(), SetImage, ReadPixels) ends the source: pixels changed here
+    // cannot be made again, so they are kept from then on.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& c);
     // Fills every pixel; the colour is stored as 8-bit channels.
     void Fill(const Color& c);
-    const Image& image() const { return image_; }
-    Image& pixels() { return image_; }
+    const Image& image() const { return Resident(); }
+    Image& pixels();
     // Replaces size and pixels at once (the new size counts immediately).
     void SetImage(Image image);
     // Makes pixel changes visible to the renderer.
@@ -54,16 +57,24 @@ public:
     // outside either picture are skipped. Call Apply() afterwards to show the result.
     void ReadPixels(const RectInt& source, int destX, int destY);
 
-    // Pixels that can be made again (a font's glyph atlas): with a source, the renderer frees
-    // the CPU copy once it is on the GPU, and a later upload (a new GL context) makes it again.
+    // Pixels that can be made again (a font's glyph atlas, a picture read from a file): with a
+    // source, the renderer frees the CPU copy once it is on the GPU, and a later upload (a new
+    // GL context) or read makes it again.
     void SetPixelSource(std::function<Image()> source) { source_ = std::move(source); }
     bool hasPixelSource() const { return static_cast<bool>(source_); }
+    // Whether the CPU copy is held now (false once freed after an upload).
+    bool pixelsResident() const { return !image_.rgba.empty() || width_ <= 0 || height_ <= 0; }
     // For the renderer: the pixels to upload (made again from the source when freed), and
     // freeing them after the upload when the source can make them again.
-    const Image& PixelsForUpload() const;
+    const Image& PixelsForUpload() const { return Resident(); }
     void ReleasePixels() const;
 
 private:
+    // The pixels, made again from the source when they were freed.
+    const Image& Resident() const;
+    // Before a write: the pixels held, and no source any more.
+    void TakeOwnership();
+
     TextureFormat format_ = TextureFormat::RGBA32;
     // Mutable: the renderer frees and remakes a copy that has a source through const access.
     mutable Image image_;

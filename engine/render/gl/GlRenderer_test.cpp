@@ -263,7 +263,7 @@ TEST_P(GlRendererTest, OutlinedTextShowsAndItsAtlasIsFreedOnceUploadedAndMadeAga
         EXPECT_GT(black, 10);
         const TextLayout* layout = tm->layout();
         ASSERT_NE(layout, nullptr);
-        EXPECT_TRUE(layout->atlas->image().rgba.empty());
+        EXPECT_FALSE(layout->atlas->pixelsResident());
         if (context == 0) first = img;
         else EXPECT_TRUE(img.rgba == first.rgba) << "the remade atlas draws differently";
     }
