@@ -13,7 +13,12 @@
 // not permitted) and the C++ allocations per frame (the counting operator new below), their
 // mean and their maximum. Memory is the peak resident
 // set during the day above the process with a bare GL context of the same size (headless: above
-// the process before the start scene was built).
+// the process before the start scene was built), with what grew by kind of mapping: anonymous
+// data (the heap, the GL driver's buffers and textures), compiled code and file pages (the
+// libraries' code as it is first run; the cold start, which runs first, pays for most of it).
+//
+// Also: the cold start to the first frame on which START takes a tap, and the resident memory
+// after each of ten days in a row in one World, headless and at 540 x 960.
 //
 // Each benchmark plays its day once; the figures are counters in the JSON output, and a text
 // table beside it (the --benchmark_out file with .txt) records them with the host.
@@ -34,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -306,6 +312,7 @@ std::vector<DayResult>& Results() {
 // Resident memory after each of several days played one after another in one process.
 struct DaysInARow {
     int firstDay = 0;
+    glm::ivec2 size{0, 0};  // 0 x 0: headless
     std::vector<double> residentMb;
 };
 
@@ -555,17 +562,30 @@ void BM_Day(benchmark::State& state) {
     }
 }
 
-// Ten headless days in a row in one World, from day 1: whatever a day leaves behind (pooled
-// effects, cached assets, saved records) must not grow from one day to the next.
+// Ten days in a row in one World, from day 1, headless and rendered at 540 x 960 (range(0) and
+// range(1): the size, 0 x 0 for headless): whatever a day leaves behind (pooled effects, cached
+// assets, GPU copies, saved records) must not grow from one day to the next.
 void BM_TenDays(benchmark::State& state) {
     constexpr int kDays = 10;
+    const glm::ivec2 size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     for (auto _ : state) {
         engine::World world;
         engine::AudioDevice::Configure(engine::AudioOutput::Silent);
-        UsePhoneScreen(world);
+        std::unique_ptr<engine::OffscreenSurface> surface;
+        if (size.x > 0) {
+            std::string why;
+            surface = engine::OffscreenSurface::Create(world, size, &why);
+            if (!surface) {
+                state.SkipWithError(("no offscreen GL context: " + why).c_str());
+                return;
+            }
+            surface->renderer().SetRenderScale(engine::RenderScale::Automatic());
+        } else {
+            UsePhoneScreen(world);
+        }
         SetStoredDay(1);
         BuildStartScene();
-        DaysInARow row{1, {}};
+        DaysInARow row{1, size, {}};
         int frames = 0;
         for (int day = 0; day < kDays; ++day) {
             DayPlayer player(world);
@@ -573,6 +593,7 @@ void BM_TenDays(benchmark::State& state) {
             while (!player.finished() && n++ < kMaxFrames) {
                 ++frames;
                 world.Step(kFrameDt);
+                if (surface) surface->renderer().Finish();
                 player.Observe();
             }
             if (!player.finished()) {
@@ -597,9 +618,11 @@ void BM_TenDays(benchmark::State& state) {
 // interactable; its pop-in still runs), and to the end of the frame that finishes the pop-in
 // (frames run back to back here, so that time is the work, not the 0.3 s of the tween). Each
 // iteration starts from nothing; the first is also the process's first GL context (driver
-// loading included), the others find the driver loaded and the files in the page cache.
+// loading included) and finds the shader cache empty (see main), the others find the driver
+// loaded, the shaders cached and the files in the page cache.
 struct ColdStarts {
     std::vector<double> interactiveMs, poppedInMs;
+    std::vector<double> contextMs;  // of which making the GL context (the driver's loading)
     int interactiveFrame = 0, poppedInFrame = 0;
 };
 
@@ -625,6 +648,7 @@ void BM_ColdStart(benchmark::State& state) {
             return;
         }
         surface->renderer().SetRenderScale(engine::RenderScale::Automatic());
+        const double contextMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         SetStoredDay(18);  // the stored record, as a returning player has it
         BuildStartScene();
         std::optional<double> interactive, poppedIn;
@@ -653,6 +677,7 @@ void BM_ColdStart(benchmark::State& state) {
             return;
         }
         out.interactiveMs.push_back(*interactive);
+        out.contextMs.push_back(contextMs);
         out.poppedInMs.push_back(*poppedIn);
         surface.reset();
         world.reset();
@@ -663,12 +688,21 @@ void BM_ColdStart(benchmark::State& state) {
         *std::max_element(out.interactiveMs.begin(), out.interactiveMs.end());
     state.counters["popped_in_median_ms"] = Percentile(out.poppedInMs, 0.5);
     state.counters["interactive_frame"] = out.interactiveFrame;
+    state.counters["context_first_ms"] = out.contextMs.front();
+    state.counters["context_median_ms"] = Percentile(out.contextMs, 0.5);
 }
 
 // First, so that its first start is the process's.
 BENCHMARK(BM_ColdStart)->Name("StageColdStart")->Iterations(5)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_TenDays)->Name("StageTenDays")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenDays)
+    ->Name("StageTenDays")
+    ->Args({0, 0})
+    ->Args({540, 960})
+    ->ArgNames({"width", "height"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 std::string Cell(double v, int precision) {
     std::ostringstream out;
@@ -718,16 +752,22 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
     }
     if (const ColdStarts& c = ColdStartResults(); !c.interactiveMs.empty()) {
         out << "\ncold start at 540x960, " << c.interactiveMs.size()
-            << " starts (the first is the process's first GL context): START takes a tap after "
+            << " starts (the first is the process's first GL context, with an empty shader cache): "
+               "START takes a tap after "
             << Cell(c.interactiveMs.front(), 1) << " ms on the first, median "
             << Cell(Percentile(c.interactiveMs, 0.5), 1) << " ms, max "
             << Cell(*std::max_element(c.interactiveMs.begin(), c.interactiveMs.end()), 1)
-            << " ms (frame " << c.interactiveFrame << "); its pop-in done after median "
+            << " ms (frame " << c.interactiveFrame << "; of which the GL context "
+            << Cell(c.contextMs.front(), 1) << " ms on the first, median "
+            << Cell(Percentile(c.contextMs, 0.5), 1) << " ms); its pop-in done after median "
             << Cell(Percentile(c.poppedInMs, 0.5), 1) << " ms of back-to-back frames (frame "
             << c.poppedInFrame << ")\n";
     }
     for (const DaysInARow& row : RowResults()) {
-        out << "\nheadless, " << row.residentMb.size() << " days in a row from day " << row.firstDay
+        out << "\n"
+            << (row.size.x > 0 ? std::to_string(row.size.x) + "x" + std::to_string(row.size.y)
+                               : std::string("headless"))
+            << ", " << row.residentMb.size() << " days in a row from day " << row.firstDay
             << ": resident MB after each day:";
         for (double mb : row.residentMb) out << " " << Cell(mb, 1);
         out << "\n";
@@ -753,6 +793,12 @@ int main(int argc, char** argv) {
     // saved progress and the analytics log in memory.
     setenv("LP_NUM_THREADS", "2", 1);
     setenv("FLEXRUN_TEST", "1", 1);
+    // The run's own shader cache, empty at the start: the first cold start compiles every
+    // shader, as the first launch after an install does; later starts and days find them
+    // cached, as later launches do. Removed at the end.
+    char shaderCache[] = "/tmp/flexrun-stage-bench-shaders-XXXXXX";
+    const bool ownShaderCache = mkdtemp(shaderCache) != nullptr;
+    if (ownShaderCache) setenv("MESA_SHADER_CACHE_DIR", shaderCache, 1);
     std::string table;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -782,5 +828,7 @@ int main(int argc, char** argv) {
         std::ofstream out(table);
         WriteTable(out, when, loadAtStart);
     }
+    std::error_code ec;
+    if (ownShaderCache) std::filesystem::remove_all(shaderCache, ec);
     return 0;
 }
