@@ -17,7 +17,8 @@
 // data (the heap, the GL driver's buffers and textures), compiled code and file pages (the
 // libraries' code as it is first run; the cold start, which runs first, pays for most of it).
 //
-// Also: the cold start to the first frame on which START takes a tap, and the resident memory
+// Also: the cold start to the first frame on which START takes a tap (a first and a later
+// launch, each in a new process, and starts again in the running one), and the resident memory
 // after each of ten days in a row in one World, headless and at 540 x 960.
 //
 // Each benchmark plays its day once; the figures are counters in the JSON output, and a text
@@ -27,6 +28,7 @@
 #include <malloc.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -46,6 +48,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -616,14 +619,62 @@ void BM_TenDays(benchmark::State& state) {
 // Cold start at 540 x 960: from before the World, the GL context and the start scene exist to
 // the end of the first frame after which the title's START button takes a tap (active and
 // interactable; its pop-in still runs), and to the end of the frame that finishes the pop-in
-// (frames run back to back here, so that time is the work, not the 0.3 s of the tween). Each
-// iteration starts from nothing; the first is also the process's first GL context (driver
-// loading included) and finds the shader cache empty (see main), the others find the driver
-// loaded, the shaders cached and the files in the page cache.
-struct ColdStarts {
-    std::vector<double> interactiveMs, poppedInMs;
-    std::vector<double> contextMs;  // of which making the GL context (the driver's loading)
+// (frames run back to back here, so that time is the work, not the 0.3 s of the tween).
+struct ColdStart {
+    bool ok = false;
+    double interactiveMs = 0, poppedInMs = 0;
+    double contextMs = 0;  // of which making the GL context (in a new process: loading the driver)
     int interactiveFrame = 0, poppedInFrame = 0;
+};
+
+ColdStart StartOnce(std::string* why) {
+    using Clock = std::chrono::steady_clock;
+    const glm::ivec2 size{540, 960};
+    ColdStart result;
+    const auto t0 = Clock::now();
+    Clock::duration looking{};  // the bot's scene searches, left out of the figures
+    engine::World world;
+    engine::AudioDevice::Configure(engine::AudioOutput::Silent);
+    auto surface = engine::OffscreenSurface::Create(world, size, why);
+    if (!surface) return result;
+    surface->renderer().SetRenderScale(engine::RenderScale::Automatic());
+    result.contextMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    SetStoredDay(18);  // the stored record, as a returning player has it
+    BuildStartScene();
+    bool interactive = false;
+    for (int frame = 1; frame <= 120 && !result.ok; ++frame) {
+        world.Step(kFrameDt);
+        surface->renderer().Finish();
+        const auto t1 = Clock::now();
+        const auto* title = world.scene().FindObjectOfType<TitleScreenView>();
+        const engine::ui::Button* start = title ? title->startBtn() : nullptr;
+        const double ms = std::chrono::duration<double, std::milli>(t1 - t0 - looking).count();
+        if (start && start->IsInteractable()) {
+            if (!interactive) {
+                interactive = true;
+                result.interactiveMs = ms;
+                result.interactiveFrame = frame;
+            }
+            if (start->transform().localScale().x >= 1.0f - 1e-4f) {
+                result.ok = true;
+                result.poppedInMs = ms;
+                result.poppedInFrame = frame;
+            }
+        }
+        looking += Clock::now() - t1;
+    }
+    if (!result.ok) *why = "the title's START button did not become ready in two seconds";
+    return result;
+}
+
+// Launches: starts in new processes, forked before this one has made a GL context. The first
+// finds the run's shader cache empty (the first launch after an install), the second finds
+// what the first compiled (a later launch). In-process: starts again in the benchmark's own
+// process, with the driver loaded and the shaders cached.
+struct ColdStarts {
+    std::vector<ColdStart> launches;
+    std::string launchError;
+    std::vector<ColdStart> inProcess;
 };
 
 ColdStarts& ColdStartResults() {
@@ -631,68 +682,61 @@ ColdStarts& ColdStartResults() {
     return results;
 }
 
-void BM_ColdStart(benchmark::State& state) {
-    const glm::ivec2 size{540, 960};
+void LaunchStarts(int count) {
     ColdStarts& out = ColdStartResults();
-    out = {};
-    for (auto _ : state) {
-        using Clock = std::chrono::steady_clock;
-        const auto t0 = Clock::now();
-        Clock::duration looking{};  // the bot's scene searches, left out of the figures
-        std::optional<engine::World> world(std::in_place);
-        engine::AudioDevice::Configure(engine::AudioOutput::Silent);
-        std::string why;
-        auto surface = engine::OffscreenSurface::Create(*world, size, &why);
-        if (!surface) {
-            state.SkipWithError(("no offscreen GL context: " + why).c_str());
+    for (int i = 0; i < count; ++i) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            std::string why;
+            const ColdStart start = StartOnce(&why);
+            if (!start.ok) std::fprintf(stderr, "cold start: %s\n", why.c_str());
+            const ssize_t written = write(fds[1], &start, sizeof start);
+            std::exit(written == static_cast<ssize_t>(sizeof start) ? 0 : 1);
+        }
+        close(fds[1]);
+        ColdStart start;
+        const bool got = pid > 0 && read(fds[0], &start, sizeof start) == sizeof start;
+        close(fds[0]);
+        if (pid > 0) waitpid(pid, nullptr, 0);
+        if (!got || !start.ok) {
+            out.launchError = "a launch in a new process did not reach its first frame";
             return;
         }
-        surface->renderer().SetRenderScale(engine::RenderScale::Automatic());
-        const double contextMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        SetStoredDay(18);  // the stored record, as a returning player has it
-        BuildStartScene();
-        std::optional<double> interactive, poppedIn;
-        for (int frame = 1; frame <= 120 && !poppedIn; ++frame) {
-            world->Step(kFrameDt);
-            surface->renderer().Finish();
-            const auto t1 = Clock::now();
-            const auto* title = world->scene().FindObjectOfType<TitleScreenView>();
-            const engine::ui::Button* start = title ? title->startBtn() : nullptr;
-            const double ms =
-                std::chrono::duration<double, std::milli>(t1 - t0 - looking).count();
-            if (start && start->IsInteractable()) {
-                if (!interactive) {
-                    interactive = ms;
-                    out.interactiveFrame = frame;
-                }
-                if (start->transform().localScale().x >= 1.0f - 1e-4f) {
-                    poppedIn = ms;
-                    out.poppedInFrame = frame;
-                }
-            }
-            looking += Clock::now() - t1;
-        }
-        if (!interactive || !poppedIn) {
-            state.SkipWithError("the title's START button did not become ready in two seconds");
-            return;
-        }
-        out.interactiveMs.push_back(*interactive);
-        out.contextMs.push_back(contextMs);
-        out.poppedInMs.push_back(*poppedIn);
-        surface.reset();
-        world.reset();
+        out.launches.push_back(start);
     }
-    state.counters["interactive_first_ms"] = out.interactiveMs.front();
-    state.counters["interactive_median_ms"] = Percentile(out.interactiveMs, 0.5);
-    state.counters["interactive_max_ms"] =
-        *std::max_element(out.interactiveMs.begin(), out.interactiveMs.end());
-    state.counters["popped_in_median_ms"] = Percentile(out.poppedInMs, 0.5);
-    state.counters["interactive_frame"] = out.interactiveFrame;
-    state.counters["context_first_ms"] = out.contextMs.front();
-    state.counters["context_median_ms"] = Percentile(out.contextMs, 0.5);
 }
 
-// First, so that its first start is the process's.
+void BM_ColdStart(benchmark::State& state) {
+    ColdStarts& out = ColdStartResults();
+    out.inProcess.clear();
+    for (auto _ : state) {
+        std::string why;
+        const ColdStart start = StartOnce(&why);
+        if (!start.ok) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        out.inProcess.push_back(start);
+    }
+    std::vector<double> interactive, poppedIn;
+    for (const ColdStart& s : out.inProcess) {
+        interactive.push_back(s.interactiveMs);
+        poppedIn.push_back(s.poppedInMs);
+    }
+    state.counters["in_process_interactive_median_ms"] = Percentile(interactive, 0.5);
+    state.counters["in_process_popped_in_median_ms"] = Percentile(poppedIn, 0.5);
+    state.counters["interactive_frame"] = out.inProcess.front().interactiveFrame;
+    if (!out.launchError.empty()) state.SetLabel(out.launchError);
+    for (std::size_t i = 0; i < out.launches.size(); ++i) {
+        const std::string k = i == 0 ? "first_launch" : "later_launch";
+        state.counters[k + "_interactive_ms"] = out.launches[i].interactiveMs;
+        state.counters[k + "_context_ms"] = out.launches[i].contextMs;
+    }
+}
+
 BENCHMARK(BM_ColdStart)->Name("StageColdStart")->Iterations(5)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_TenDays)
@@ -750,18 +794,24 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
                 << Cell(f.allocationsMean, 2) << std::setw(11) << f.allocationsMax << "\n";
         }
     }
-    if (const ColdStarts& c = ColdStartResults(); !c.interactiveMs.empty()) {
-        out << "\ncold start at 540x960, " << c.interactiveMs.size()
-            << " starts (the first is the process's first GL context, with an empty shader cache): "
-               "START takes a tap after "
-            << Cell(c.interactiveMs.front(), 1) << " ms on the first, median "
-            << Cell(Percentile(c.interactiveMs, 0.5), 1) << " ms, max "
-            << Cell(*std::max_element(c.interactiveMs.begin(), c.interactiveMs.end()), 1)
-            << " ms (frame " << c.interactiveFrame << "; of which the GL context "
-            << Cell(c.contextMs.front(), 1) << " ms on the first, median "
-            << Cell(Percentile(c.contextMs, 0.5), 1) << " ms); its pop-in done after median "
-            << Cell(Percentile(c.poppedInMs, 0.5), 1) << " ms of back-to-back frames (frame "
-            << c.poppedInFrame << ")\n";
+    if (const ColdStarts& c = ColdStartResults(); !c.inProcess.empty()) {
+        out << "\ncold start at 540x960 to the first frame on which START takes a tap:";
+        const char* kinds[] = {"first launch (new process, empty shader cache)",
+                               "later launch (new process, shaders cached)"};
+        for (std::size_t i = 0; i < c.launches.size() && i < 2; ++i)
+            out << "\n  " << kinds[i] << ": " << Cell(c.launches[i].interactiveMs, 1)
+                << " ms, of which the GL context " << Cell(c.launches[i].contextMs, 1) << " ms";
+        if (!c.launchError.empty()) out << "\n  launches: " << c.launchError;
+        std::vector<double> interactive, poppedIn;
+        for (const ColdStart& s : c.inProcess) {
+            interactive.push_back(s.interactiveMs);
+            poppedIn.push_back(s.poppedInMs);
+        }
+        out << "\n  again in the running process, " << interactive.size() << " starts: median "
+            << Cell(Percentile(interactive, 0.5), 1) << " ms (frame "
+            << c.inProcess.front().interactiveFrame << "); the pop-in done after median "
+            << Cell(Percentile(poppedIn, 0.5), 1) << " ms of back-to-back frames (frame "
+            << c.inProcess.front().poppedInFrame << ")\n";
     }
     for (const DaysInARow& row : RowResults()) {
         out << "\n"
@@ -799,14 +849,29 @@ int main(int argc, char** argv) {
     char shaderCache[] = "/tmp/flexrun-stage-bench-shaders-XXXXXX";
     const bool ownShaderCache = mkdtemp(shaderCache) != nullptr;
     if (ownShaderCache) setenv("MESA_SHADER_CACHE_DIR", shaderCache, 1);
+    // Launches in new processes, forked before this process has made a GL context or a thread.
+    std::string filter = ".";
+    for (int i = 1; i < argc; ++i)
+        if (std::string a = argv[i]; a.rfind("--benchmark_filter=", 0) == 0)
+            filter = a.substr(std::strlen("--benchmark_filter="));
+    try {
+        if (filter.empty() || filter == "all" || std::regex_search("StageColdStart", std::regex(filter)))
+            LaunchStarts(2);
+    } catch (const std::regex_error&) {
+        // The benchmark library reports the bad filter.
+    }
     std::string table;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const std::string opt = "--benchmark_out=";
         if (a.rfind(opt, 0) == 0) {
+            // "Stage_bench.json", or the scratch name "Stage_bench.json.new" that `./run bench`
+            // moves into place: the table goes beside it as "Stage_bench.txt".
             table = a.substr(opt.size());
-            if (table.size() > 5 && table.compare(table.size() - 5, 5, ".json") == 0)
-                table.resize(table.size() - 5);
+            for (const std::string ending : {".new", ".json"})
+                if (table.size() > ending.size() &&
+                    table.compare(table.size() - ending.size(), ending.size(), ending) == 0)
+                    table.resize(table.size() - ending.size());
             table += ".txt";
         }
     }
@@ -824,7 +889,10 @@ int main(int argc, char** argv) {
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
     WriteTable(std::cout, when, loadAtStart);
-    if (!table.empty()) {
+    // A filter that matched none of these benchmarks leaves the recorded table as it was.
+    const bool ran =
+        !Results().empty() || !RowResults().empty() || !ColdStartResults().inProcess.empty();
+    if (!table.empty() && ran) {
         std::ofstream out(table);
         WriteTable(out, when, loadAtStart);
     }
