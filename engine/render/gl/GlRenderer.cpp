@@ -1087,18 +1087,6 @@ void GlRenderer::RenderFrame() {
     if (timed) ReadSceneTime();
     const glm::ivec2 sceneSize = renderScale_.SceneSize(size);
     sceneFboActive_ = sceneSize != size && size.x > 0 && size.y > 0;
-    if (timed && !upscaleReady_ && size.x >= 4 && size.y >= 4) {
-        // The first upscale makes the driver prepare its scaling pass (a software rasteriser
-        // compiles it: tens of milliseconds). A measured scale may drop in the middle of a
-        // screen's opening, so that is done now, on the first frame, where the frame's own
-        // drawing then covers the few pixels it leaves. (Unmeasured, the scale never moves.)
-        EnsureSceneTarget({2, 2});
-        BindTarget(nullptr, size);
-        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        gl_.BlitFramebuffer(0, 0, 2, 2, 0, 0, 4, 4, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
-        upscaleReady_ = true;
-    }
     if (sceneFboActive_) EnsureSceneTarget(sceneSize);
 
     // Cameras with a target first, then the screen's by depth; ties keep the enabling order

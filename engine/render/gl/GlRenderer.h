@@ -155,7 +155,6 @@ private:
     RenderScale renderScale_;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     glm::ivec2 sceneFboSize_{0};
-    bool upscaleReady_ = false;  // the upscale has been done once (see RenderFrame)
     bool sceneFboActive_ = false;
     static constexpr std::size_t kTimerQueries = 4;
     std::array<unsigned, kTimerQueries> timerQueries_{};
