@@ -493,6 +493,20 @@ void ReportCounters(benchmark::State& state, const DayResult& r, bool withInstru
     state.counters["peak_heap_in_use_mb"] = static_cast<double>(g.heapInUse) / 1024.0;
 }
 
+// An offscreen surface drawn as the game draws by default (the scene at the automatic internal
+// scale); nullptr, with the benchmark marked skipped, when there is no GL context.
+std::unique_ptr<engine::OffscreenSurface> RenderedSurface(engine::World& world, glm::ivec2 size,
+                                                          benchmark::State& state) {
+    std::string why;
+    auto surface = engine::OffscreenSurface::Create(world, size, &why);
+    if (!surface) {
+        state.SkipWithError(("no offscreen GL context: " + why).c_str());
+        return nullptr;
+    }
+    surface->renderer().SetRenderScale(engine::RenderScale::Automatic());
+    return surface;
+}
+
 // Plays one day; range(0) is the day, range(1) and range(2) the size (0 x 0: headless).
 void BM_Day(benchmark::State& state) {
     const int day = static_cast<int>(state.range(0));
@@ -505,14 +519,8 @@ void BM_Day(benchmark::State& state) {
         engine::AudioDevice::Configure(engine::AudioOutput::Silent);
         std::unique_ptr<engine::OffscreenSurface> surface;
         if (rendered) {
-            std::string why;
-            surface = engine::OffscreenSurface::Create(world, size, &why);
-            if (!surface) {
-                state.SkipWithError(("no offscreen GL context: " + why).c_str());
-                return;
-            }
-            // As the game draws by default: the scene at the automatic internal scale.
-            surface->renderer().SetRenderScale(engine::RenderScale::Automatic());
+            surface = RenderedSurface(world, size, state);
+            if (!surface) return;
             for (int i = 0; i < 3; ++i) world.Step(kFrameDt);
             surface->renderer().Finish();
             result.renderer = surface->renderer().description();
@@ -576,13 +584,8 @@ void BM_TenDays(benchmark::State& state) {
         engine::AudioDevice::Configure(engine::AudioOutput::Silent);
         std::unique_ptr<engine::OffscreenSurface> surface;
         if (size.x > 0) {
-            std::string why;
-            surface = engine::OffscreenSurface::Create(world, size, &why);
-            if (!surface) {
-                state.SkipWithError(("no offscreen GL context: " + why).c_str());
-                return;
-            }
-            surface->renderer().SetRenderScale(engine::RenderScale::Automatic());
+            surface = RenderedSurface(world, size, state);
+            if (!surface) return;
         } else {
             UsePhoneScreen(world);
         }
