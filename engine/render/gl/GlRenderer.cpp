@@ -802,7 +802,6 @@ void GlRenderer::DrawQuadItem(const DrawItem& item, const QuadView& view,
 
 void GlRenderer::CollectDraws(const Camera& camera, const std::array<glm::vec4, 6>& planes) {
     draws_.clear();
-    const glm::vec3 camFwd = camera.transform().forward();
     const auto& renderers = EnabledList<Renderer>::Current().items();
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         Renderer* r = renderers[i];
@@ -817,7 +816,7 @@ void GlRenderer::CollectDraws(const Camera& camera, const std::array<glm::vec4, 
         }
         DrawItem item;
         item.renderer = r;
-        item.depth = glm::dot(b.center - camPos_, camFwd);
+        item.depth = glm::dot(b.center - camPos_, camFwd_);
         item.order = static_cast<std::uint32_t>(i);
         item.sortingOrder = r->sortingOrder;
         if (r->sharedMaterials.empty())
@@ -854,7 +853,7 @@ void GlRenderer::CollectDraws(const Camera& camera, const std::array<glm::vec4, 
         if (!(camera.cullingMask & (1u << (ps->gameObject().layer & 31)))) continue;
         DrawItem item;
         item.particles = ps;
-        item.depth = glm::dot(ps->transform().position() - camPos_, camFwd);
+        item.depth = glm::dot(ps->transform().position() - camPos_, camFwd_);
         item.order = static_cast<std::uint32_t>(renderers.size() + i);
         item.program = static_cast<std::uint8_t>(ShaderId::Particle);
         item.transparent = true;
@@ -1073,7 +1072,7 @@ void GlRenderer::RenderFrame() {
 
     const Screen& screen = Screen::Current();
     const glm::ivec2 size(screen.width, screen.height);
-    if (renderScale_.automatic()) renderScale_.FitScreen(size);
+    renderScale_.FitScreen(size);
     if (renderScale_.automatic() && !renderScale_.seeded() && size.x > 0 && size.y > 0) {
         // A GPU starts at full resolution; a software rasteriser from what its threads fill
         // in a frame's budget (measured: about 300,000 lit pixels a thread).
