@@ -153,6 +153,7 @@ RunReport RunWorld(World& world, const RunOptions& options) {
     gl::GlRenderer::Options ro;
     ro.getProc = Window::getProc();
     ro.es = window->es();
+    ro.screenDepth = false;  // the window has none (Window::Open)
     auto renderer = std::make_unique<gl::GlRenderer>(ro);
     report.renderer = renderer->description();
     renderer->SetRenderScale(options.renderScale);

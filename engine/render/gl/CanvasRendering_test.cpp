@@ -4,6 +4,8 @@
 
 #include "engine/loop/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/gl/RenderSurface.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestScene.h"
@@ -29,6 +31,13 @@ TEST(CanvasRendering, AnImageAFilledBarAndTextShowOverTheScene) {
     Canvas* canvas = MakeCanvas("Screen", 21);
     GameObject& root = canvas->gameObject();
     MakeImage(root, "Panel", {0, 0}, {540, 960})->color = Color::red();
+    // A picture tinted by its colour: white texels times blue. (A software rasteriser's fast
+    // path has drawn texture times colour black.)
+    engine::Image white(2, 2);
+    std::fill(white.rgba.begin(), white.rgba.end(), std::uint8_t{255});
+    Image* picture = MakeImage(root, "Picture", {540, 480}, {540, 480});
+    picture->sprite = Sprite::Create(std::make_shared<Texture2D>(std::move(white)));
+    picture->color = Color::blue();
     Image* bar = MakeImage(root, "Bar", {0, 1200}, {1080, 200});
     bar->color = Color::green();
     bar->type = Image::Type::Filled;
@@ -47,6 +56,7 @@ TEST(CanvasRendering, AnImageAFilledBarAndTextShowOverTheScene) {
     };
     EXPECT_EQ(at(20, 40), glm::ivec3(255, 0, 0));   // the panel, lower-left quarter
     EXPECT_EQ(at(80, 40), glm::ivec3(0, 0, 0));     // beside it: the cleared scene
+    EXPECT_EQ(at(80, 70), glm::ivec3(0, 0, 255));   // the tinted picture above that
     EXPECT_EQ(at(20, 130), glm::ivec3(0, 255, 0));  // the filled half of the bar
     EXPECT_EQ(at(80, 130), glm::ivec3(0, 0, 0));    // its empty half
     int lit = 0;                                    // the label's glyphs, white

@@ -109,6 +109,11 @@ uniform vec3 uFogColor;
 out vec4 fragColor;
 uniform sampler2D uMainTex;
 void main() {
+#if defined(COPY)
+    fragColor = texture(uMainTex, vUv);
+#elif defined(FLAT)
+    fragColor = vColor;
+#else
     vec4 base = texture(uMainTex, vUv) * vColor;
 #ifdef SKIN
     vec4 tint = texture(uTintTex, vTintUv);
@@ -125,6 +130,10 @@ void main() {
     c = mix(c, uFogColor, clamp(vFog, 0.0, 1.0));
 #endif
     fragColor = vec4(c, base.a);
+#ifdef SATURATE
+    fragColor = clamp(fragColor, 0.0, 1.0);
+#endif
+#endif
 }
 )";
 
@@ -216,12 +225,15 @@ GlRenderer::GlRenderer(const Options& options)
     : options_(options), token_(std::make_shared<ContextToken>()), gl_(token_->api) {
     if (!options.getProc) throw std::invalid_argument("GlRenderer needs a GL function lookup");
     token_->api.Load(options.getProc);
+    const std::string who = description();
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (who.find(name) != std::string::npos) softwareRasteriser_ = true;
+    bgraTexels_ = softwareRasteriser_ && !options.es;
     const auto makeTex = [&](int w, int h, const std::vector<std::uint8_t>& rgba) {
         unsigned t = 0;
         gl_.GenTextures(1, &t);
         gl_.BindTexture(GL_TEXTURE_2D, t);
-        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        TexImageRgba(w, h, rgba.data());
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -254,9 +266,6 @@ GlRenderer::GlRenderer(const Options& options)
     // not in GLES 3.0).
     timersUsable_ = !options.es;
     if (timersUsable_) gl_.GenQueries(static_cast<GLsizei>(kTimerQueries), timerQueries_.data());
-    const std::string who = description();
-    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
-        if (who.find(name) != std::string::npos) softwareRasteriser_ = true;
     if (softwareRasteriser_) {
         // Mesa's rasteriser runs LP_NUM_THREADS threads, one per core by default.
         unsigned threads = std::max(1u, std::thread::hardware_concurrency());
@@ -317,12 +326,15 @@ void GlRenderer::Finish() {
 }
 
 namespace {
-// Program slots: the material shaders by ShaderId, then the renderer's own two.
+// Program slots: the material shaders by ShaderId, then the renderer's own: the sky, the UI
+// (textured, and flat colour), and the scene's upscale to the screen.
 constexpr int kSkyProgram = static_cast<int>(ShaderId::Count);
 constexpr int kUiProgram = kSkyProgram + 1;
+constexpr int kUiFlatProgram = kSkyProgram + 2;
+constexpr int kUpscaleProgram = kSkyProgram + 3;
 constexpr const char* kProgramNames[] = {"Lit",    "Skin",     "Unlit", "Transparent",
                                          "UnlitTransparent", "Sprite", "Particle",
-                                         "Text",   "#Sky",     "#Ui"};
+                                         "Text",   "#Sky",     "#Ui", "#UiFlat", "#Upscale"};
 static_assert(std::size(kProgramNames) == static_cast<std::size_t>(GlRenderer::kProgramCount));
 }  // namespace
 
@@ -334,14 +346,19 @@ GlProgram& GlRenderer::Program(int slot) {
     const bool sky = slot == kSkyProgram;
     if (!sky) {
         if (shader == "Skin") defines += "#define SKIN\n";
-        const bool unlit = shader == "Unlit" || shader == "UnlitTransparent" ||
-                           shader == "Sprite" || shader == "Particle" || shader == "Text" ||
-                           shader == "#Ui";
+        const bool screen = shader[0] == '#';  // drawn over the screen: no light, no fog
+        const bool unlit = screen || shader == "Unlit" || shader == "UnlitTransparent" ||
+                           shader == "Sprite" || shader == "Particle" || shader == "Text";
         if (!unlit) defines += "#define LIT\n";
-        // World quads test alpha; the UI has no depth to keep clear, so it only blends.
+        // Mesa 22's 8-bit fast path (a screen without depth) draws texture times colour black;
+        // a clamp, which changes nothing here, keeps the UI's textured program off that path.
+        // Flat colour and the plain upscale draw right on it, at about twice the speed.
+        if (shader == "#Ui") defines += "#define SATURATE\n";
         if (shader == "Sprite" || shader == "Text" || shader == "Particle")
             defines += "#define ALPHA_TEST\n";
-        if (shader == "#Ui") defines += "#define NO_FOG\n";
+        if (screen) defines += "#define NO_FOG\n";
+        if (shader == "#UiFlat") defines += "#define FLAT\n";
+        if (shader == "#Upscale") defines += "#define COPY\n";
         p->lit = !unlit;
         p->transparent = Material(shader).transparent();
     }
@@ -548,8 +565,7 @@ unsigned GlRenderer::TextureId(const Texture* texture, unsigned fallback) {
             gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
             gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
         } else {
-            gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA,
-                           GL_UNSIGNED_BYTE, pixels.rgba.data());
+            TexImageRgba(t2->width(), t2->height(), pixels.rgba.data());
         }
         // Pixels that can be made again (glyph atlases) need no copy beside the GPU's.
         t2->ReleasePixels();
@@ -610,30 +626,32 @@ void GlRenderer::ApplyMaterial(GlProgram& p, const Material& m) {
 void GlRenderer::EnsureScreenTarget(glm::ivec2 size) {
     if (!options_.offscreenScreen) return;
     if (screenFbo_ && screenFboSize_ == size) return;
-    SizeColourDepthTarget(screenFbo_, screenColor_, screenDepth_, size, false,
-                          "the offscreen frame buffer");
+    SizeColourDepthTarget(screenFbo_, screenColor_, options_.screenDepth ? &screenDepth_ : nullptr,
+                          size, false, "the offscreen frame buffer");
     screenFboSize_ = size;
 }
 
-void GlRenderer::SizeColourDepthTarget(unsigned& fbo, unsigned& colour, unsigned& depth,
+void GlRenderer::SizeColourDepthTarget(unsigned& fbo, unsigned& colour, unsigned* depth,
                                        glm::ivec2 size, bool linear, const char* what) {
     if (!fbo) {
         gl_.GenFramebuffers(1, &fbo);
         gl_.GenTextures(1, &colour);
-        gl_.GenRenderbuffers(1, &depth);
+        if (depth) gl_.GenRenderbuffers(1, depth);
     }
     gl_.BindTexture(GL_TEXTURE_2D, colour);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   nullptr);
-    if (linear) {
-        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
-    gl_.BindRenderbuffer(GL_RENDERBUFFER, depth);
-    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    TexImageRgba(size.x, size.y, nullptr);
+    const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (depth) {
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, *depth);
+        gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, *depth);
+    }
     if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error(std::string(what) + " is incomplete");
 }
@@ -656,8 +674,7 @@ void GlRenderer::BindTarget(RenderTexture* target, glm::ivec2 size) {
         fresh->h = target->height();
         gl_.GenTextures(1, &fresh->tex);
         gl_.BindTexture(GL_TEXTURE_2D, fresh->tex);
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fresh->w, fresh->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       nullptr);
+        TexImageRgba(fresh->w, fresh->h, nullptr);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -968,12 +985,21 @@ void GlRenderer::DrawUi(glm::ivec2 size) {
     const std::span<const UiDrawList> lists = UiRenderQueue::Current().Build(size);
     if (lists.empty()) return;
     BindTarget(nullptr, size);
-    GlProgram& p = Program(kUiProgram);
-    UseProgram(p);
     const glm::mat4 proj =
         glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
-    SetWorldSpaceTransform(p, proj);
-    gl_.Uniform4f(p.uColor, 1, 1, 1, 1);
+    // Untextured quads (panels, the white flash) take the flat program, which a software
+    // rasteriser fills much faster. Each program is set up on its first batch.
+    std::array<bool, 2> ready{};
+    const auto use = [&](bool textured) -> GlProgram& {
+        GlProgram& p = Program(textured ? kUiProgram : kUiFlatProgram);
+        UseProgram(p);
+        if (!ready[textured]) {
+            ready[textured] = true;
+            SetWorldSpaceTransform(p, proj);
+            gl_.Uniform4f(p.uColor, 1, 1, 1, 1);
+        }
+        return p;
+    };
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);
@@ -987,8 +1013,13 @@ void GlRenderer::DrawUi(glm::ivec2 size) {
     glm::vec4 batchRect(0.0f);
     const auto flush = [&] {
         if (scratch_.empty()) return;
-        gl_.BindTexture(GL_TEXTURE_2D, TextureId(batchTex, whiteTex_));
-        gl_.Uniform1f(p.uMainFlip, batchTex && batchTex->isRenderTarget() ? 1.0f : 0.0f);
+        // A texture that cannot be drawn yet (an empty target) reads as white, as before.
+        const unsigned tex = TextureId(batchTex, whiteTex_);
+        GlProgram& p = use(tex != whiteTex_);
+        if (tex != whiteTex_) {
+            gl_.BindTexture(GL_TEXTURE_2D, tex);
+            gl_.Uniform1f(p.uMainFlip, batchTex->isRenderTarget() ? 1.0f : 0.0f);
+        }
         if (batchClip) {
             gl_.Enable(GL_SCISSOR_TEST);
             gl_.Scissor(static_cast<GLint>(std::floor(batchRect.x)),
@@ -1033,15 +1064,72 @@ void GlRenderer::DrawUi(glm::ivec2 size) {
 void GlRenderer::RenderCamera(Camera& camera) {
     ++frameId_;
     const bool scene = sceneFboActive_;
-    sceneFboActive_ = false;  // drawn now, straight into its target or the screen
-    DrawCamera(camera, camera.pixelSize());
+    const glm::ivec2 size = camera.pixelSize();
+    // Drawn now, straight into its target, or into the screen: through the scene's picture at
+    // full size where the screen has no depth buffer.
+    sceneFboActive_ = !camera.targetTexture && !options_.screenDepth && size.x > 0 && size.y > 0;
+    if (sceneFboActive_) EnsureSceneTarget(size);
+    DrawCamera(camera, size);
+    if (sceneFboActive_) CompositeScene(size);
     sceneFboActive_ = scene;
+}
+
+void GlRenderer::TexImageRgba(int width, int height, const std::uint8_t* rgba) {
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!bgraTexels_) {
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       rgba);
+        return;
+    }
+    // Stored blue first, which Mesa's 8-bit fast path needs to read or write a picture; an
+    // unsized format given BGRA texels makes it keep them in that order. Every colour texture
+    // and target shares the one format, so a shader is prepared for it once, not per format.
+    std::vector<std::uint8_t> bgra;
+    if (rgba) {
+        bgra.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+        for (std::size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+    }
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                   rgba ? bgra.data() : nullptr);
+}
+
+void GlRenderer::CompositeScene(glm::ivec2 size) {
+    BindTarget(nullptr, size);
+    if (sceneFboSize_ == size) {
+        // A plain copy.
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        gl_.BlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                            GL_NEAREST);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+        return;
+    }
+    // Upscaled as one textured rectangle, not blended: Mesa's software rasteriser fills that
+    // on its 8-bit fast path (BGRA pictures, no depth on the screen) in under half the time of
+    // a scaling blit.
+    GlProgram& p = Program(kUpscaleProgram);
+    UseProgram(p);
+    SetWorldSpaceTransform(p, glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
+    gl_.Uniform4f(p.uColor, 1, 1, 1, 1);
+    gl_.Uniform1f(p.uMainFlip, 0.0f);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Disable(GL_BLEND);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, sceneColor_);
+    scratch_.clear();
+    static constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    for (const auto& c : kCorners)
+        scratch_.insert(scratch_.end(), {c[0], c[1], 0.0f, 0.0f, 0.0f, 1.0f, c[0], c[1], 1.0f,
+                                         1.0f, 1.0f, 1.0f});
+    StreamQuads(scratch_);
+    scratch_.clear();
 }
 
 void GlRenderer::EnsureSceneTarget(glm::ivec2 size) {
     if (sceneFbo_ && sceneFboSize_ == size) return;
-    SizeColourDepthTarget(sceneFbo_, sceneColor_, sceneDepth_, size, true,
-                          "the scaled scene's frame buffer");
+    SizeColourDepthTarget(sceneFbo_, sceneColor_, &sceneDepth_, size, true,
+                          "the scene's frame buffer");
     sceneFboSize_ = size;
 }
 
@@ -1085,7 +1173,8 @@ void GlRenderer::RenderFrame() {
     const bool timed = timersUsable_ && renderScale_.automatic();
     if (timed) ReadSceneTime();
     const glm::ivec2 sceneSize = renderScale_.SceneSize(size);
-    sceneFboActive_ = sceneSize != size && size.x > 0 && size.y > 0;
+    // Without a depth buffer on the screen the scene is always drawn into its own picture.
+    sceneFboActive_ = (sceneSize != size || !options_.screenDepth) && size.x > 0 && size.y > 0;
     if (sceneFboActive_) EnsureSceneTarget(sceneSize);
 
     // Cameras with a target first, then the screen's by depth; ties keep the enabling order
@@ -1116,11 +1205,7 @@ void GlRenderer::RenderFrame() {
         gl_.ClearColor(0, 0, 0, 1);
         gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (sceneFboActive_) {
-        BindTarget(nullptr, size);
-        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        gl_.BlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, size.x, size.y,
-                            GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+        CompositeScene(size);
     }
     World::SafeCall(nullptr, "Render UI", [&] { DrawUi(size); });
     if (timing) {

@@ -58,6 +58,10 @@ public:
         // Texture swizzles (GLES 3.0 and GL 3.3 have them, WebGL 2 has not): without them,
         // one-byte-a-texel textures go up as RGBA.
         bool textureSwizzle = true;
+        // The screen's framebuffer has a depth buffer. Without one, screen cameras always draw
+        // into the scene's own picture, which is then copied or upscaled to the screen; a
+        // software rasteriser fills a screen without depth on its fast path.
+        bool screenDepth = true;
     };
     explicit GlRenderer(const Options& options);
     ~GlRenderer() override;
@@ -79,7 +83,7 @@ public:
     // queries; on GLES 3.0, which has none, it keeps the guess).
     void SetRenderScale(const RenderScale& scale);
     const RenderScale& renderScale() const { return renderScale_; }
-    static constexpr int kProgramCount = static_cast<int>(ShaderId::Count) + 2;
+    static constexpr int kProgramCount = static_cast<int>(ShaderId::Count) + 4;
 
 private:
     // One draw of a camera's list: a submesh of a renderer, a renderer's quads, or particles.
@@ -118,9 +122,14 @@ private:
     void SetWorldSpaceTransform(GlProgram& p, const glm::mat4& viewProj);
     void EnsureScreenTarget(glm::ivec2 size);
     void EnsureSceneTarget(glm::ivec2 size);
-    // Makes (once) and sizes a frame buffer with a colour texture and a depth buffer.
-    void SizeColourDepthTarget(unsigned& fbo, unsigned& colour, unsigned& depth, glm::ivec2 size,
+    // Makes (once) and sizes a frame buffer with a colour texture and, when `depth` is given,
+    // a depth buffer.
+    void SizeColourDepthTarget(unsigned& fbo, unsigned& colour, unsigned* depth, glm::ivec2 size,
                                bool linear, const char* what);
+    // Copies or upscales the scene's picture to the screen.
+    void CompositeScene(glm::ivec2 size);
+    // Gives the bound texture width x height 8-bit RGBA texels: `rgba`, or undefined ones.
+    void TexImageRgba(int width, int height, const std::uint8_t* rgba);
     void StreamQuads(const std::vector<float>& vertices);
     // Feeds finished timer queries to the automatic render scale.
     void ReadSceneTime();
@@ -162,6 +171,7 @@ private:
     std::size_t timerNext_ = 0;
     bool timersUsable_ = false;
     bool softwareRasteriser_ = false;
+    bool bgraTexels_ = false;  // colour textures and targets stored blue first (TexImageRgba)
     float rasterThreads_ = 1.0f;  // of a software rasteriser, for the first guess
 
     // Per-frame light and fog.

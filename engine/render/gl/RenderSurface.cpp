@@ -18,6 +18,7 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(World& world, glm::iv
     options.getProc = OffscreenContext::getProc();
     options.es = context->es();
     options.offscreenScreen = true;
+    options.screenDepth = false;
     auto renderer = std::make_unique<gl::GlRenderer>(options);
     s->renderer_ = renderer.get();
     s->context_ = std::move(context);
