@@ -350,12 +350,13 @@ GlProgram& GlRenderer::Program(int slot) {
         const bool unlit = screen || shader == "Unlit" || shader == "UnlitTransparent" ||
                            shader == "Sprite" || shader == "Particle" || shader == "Text";
         if (!unlit) defines += "#define LIT\n";
+        // World quads test alpha, so that their clear texels leave the depth alone.
+        if (shader == "Sprite" || shader == "Text" || shader == "Particle")
+            defines += "#define ALPHA_TEST\n";
         // Mesa 22's 8-bit fast path (a screen without depth) draws texture times colour black;
         // a clamp, which changes nothing here, keeps the UI's textured program off that path.
         // Flat colour and the plain upscale draw right on it, at about twice the speed.
         if (shader == "#Ui") defines += "#define SATURATE\n";
-        if (shader == "Sprite" || shader == "Text" || shader == "Particle")
-            defines += "#define ALPHA_TEST\n";
         if (screen) defines += "#define NO_FOG\n";
         if (shader == "#UiFlat") defines += "#define FLAT\n";
         if (shader == "#Upscale") defines += "#define COPY\n";
