@@ -32,7 +32,7 @@ TEST(CanvasRendering, AnImageAFilledBarAndTextShowOverTheScene) {
     GameObject& root = canvas->gameObject();
     MakeImage(root, "Panel", {0, 0}, {540, 960})->color = Color::red();
     // A picture tinted by its colour: white texels times blue. (A software rasteriser's fast
-    // path has drawn texture times colour black.)
+    // path has drawn texture times colour black, with the shader's inputs in another order.)
     engine::Image white(2, 2);
     std::fill(white.rgba.begin(), white.rgba.end(), std::uint8_t{255});
     Image* picture = MakeImage(root, "Picture", {540, 480}, {540, 480});

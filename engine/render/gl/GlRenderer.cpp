@@ -56,8 +56,8 @@ uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uCamFwd;
 uniform vec3 uFog;   // start, end, on
+out vec4 vColor;  // first: see kFragmentShader
 out vec2 vUv;
-out vec4 vColor;
 #ifdef SKIN
 out vec2 vTintUv;
 #endif
@@ -90,9 +90,13 @@ void main() {
 }
 )";
 
+// The colour comes first among the inputs. Mesa 22's 8-bit fast path (a screen without depth:
+// the UI) reads the second input where the colour should be when the uv comes first, so a
+// picture times its colour came out black; in this order it fills the textured UI at about
+// one and a half times the speed of the general path.
 const char* kFragmentShader = R"(
-in vec2 vUv;
 in vec4 vColor;
+in vec2 vUv;
 #ifdef SKIN
 in vec2 vTintUv;
 uniform sampler2D uTintTex;
@@ -130,9 +134,6 @@ void main() {
     c = mix(c, uFogColor, clamp(vFog, 0.0, 1.0));
 #endif
     fragColor = vec4(c, base.a);
-#ifdef SATURATE
-    fragColor = clamp(fragColor, 0.0, 1.0);
-#endif
 #endif
 }
 )";
@@ -306,6 +307,10 @@ GlRenderer::~GlRenderer() {
     gl_.DeleteVertexArrays(1, &skyVao_);
     gl_.DeleteVertexArrays(1, &streamVao_);
     gl_.DeleteBuffers(1, &streamVbo_);
+    if (timerFbo_) {
+        gl_.DeleteFramebuffers(1, &timerFbo_);
+        gl_.DeleteTextures(1, &timerColor_);
+    }
     if (screenFbo_) {
         gl_.DeleteFramebuffers(1, &screenFbo_);
         gl_.DeleteTextures(1, &screenColor_);
@@ -353,10 +358,6 @@ GlProgram& GlRenderer::Program(int slot) {
         // World quads test alpha, so that their clear texels leave the depth alone.
         if (shader == "Sprite" || shader == "Text" || shader == "Particle")
             defines += "#define ALPHA_TEST\n";
-        // Mesa 22's 8-bit fast path (a screen without depth) draws texture times colour black;
-        // a clamp, which changes nothing here, keeps the UI's textured program off that path.
-        // Flat colour and the plain upscale draw right on it, at about twice the speed.
-        if (shader == "#Ui") defines += "#define SATURATE\n";
         if (screen) defines += "#define NO_FOG\n";
         if (shader == "#UiFlat") defines += "#define FLAT\n";
         if (shader == "#Upscale") defines += "#define COPY\n";
@@ -1194,7 +1195,15 @@ void GlRenderer::RenderFrame() {
     // The whole frame's drawing is timed: a heavy UI (a full-screen card) leaves the scene
     // less time, and the scene is what the scale can make cheaper.
     const bool timing = timed && !timerPending_[timerNext_];
-    if (timing) gl_.BeginQuery(GL_TIME_ELAPSED, timerQueries_[timerNext_]);
+    // A software rasteriser records a timer query's start and end in every tile of the picture
+    // that is bound when it is given, and a tile holding them is filled on its general path,
+    // never on the fast one for plain rectangles. So the query starts in the scene's picture
+    // (which has depth: never on that path) and ends in a target of its own, after the screen
+    // is drawn; it still spans the whole frame.
+    if (timing) {
+        if (sceneFboActive_) gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        gl_.BeginQuery(GL_TIME_ELAPSED, timerQueries_[timerNext_]);
+    }
     bool screenDrawn = false;
     for (Camera* c : cameras_) {
         World::SafeCall(c, "Render", [&] { DrawCamera(*c, c->pixelSize()); });
@@ -1210,6 +1219,9 @@ void GlRenderer::RenderFrame() {
     }
     World::SafeCall(nullptr, "Render UI", [&] { DrawUi(size); });
     if (timing) {
+        if (!timerFbo_) SizeColourDepthTarget(timerFbo_, timerColor_, nullptr, {1, 1}, false,
+                                              "the frame timer's target");
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, timerFbo_);
         gl_.EndQuery(GL_TIME_ELAPSED);
         timerPending_[timerNext_] = true;
         timerNext_ = (timerNext_ + 1) % timerQueries_.size();
