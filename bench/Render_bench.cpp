@@ -1,5 +1,6 @@
 // Frame time of the GL renderer under the machine's GL (llvmpipe where there is no GPU):
-// the showcase scene and a lit scene of 30,000 triangles, at 540 x 960 and 1080 x 1920.
+// the showcase scene, a lit scene of 30,000 triangles and a card of tinted pictures over the
+// screen (the photo on the win screen), at 540 x 960 and 1080 x 1920.
 // Each iteration steps the world one frame (which renders it) and waits for the GL to finish.
 // Run with LP_NUM_THREADS=2 to measure a 2-thread software rasteriser.
 #include <benchmark/benchmark.h>
@@ -14,9 +15,13 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/RenderSurface.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTestScene.h"
 #include "tools/showcase/Showcase.h"
 
 namespace {
@@ -41,6 +46,49 @@ void BuildTriangleScene() {
                                      0.5f + static_cast<float>(i / 30) * 1.2f,
                                      static_cast<float>(i / 10 % 3) * 2.0f + 1.0f});
     }
+}
+
+// The win screen's photo, as the UI fills it: two see-through white panels over about two
+// thirds of the screen, two pictures, 40 tinted hearts fading in, a count, over a cleared
+// scene. Every quad is a plain rectangle, textured and tinted.
+void BuildPhotoUi() {
+    using namespace engine;
+    using ui::testing::MakeImage;
+    GameObject* cam = GameObject::Create("Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.8f, 0.3f, 0.3f, 1.0f);
+    GameObject& root = ui::testing::MakeCanvas("Photo", 10)->gameObject();
+    const auto picture = [](int w, int h, std::uint8_t alpha) {
+        Image image(w, h);
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+            image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
+            image.rgba[i + 3] = alpha;
+        }
+        return Sprite::Create(std::make_shared<Texture2D>(std::move(image)));
+    };
+    const auto panel = picture(200, 200, 235);
+    for (const glm::vec4 r : {glm::vec4(50, 1220, 980, 640), glm::vec4(90, 300, 900, 840)}) {
+        ui::Image* p = MakeImage(root, "Panel", {r.x, r.y}, {r.z, r.w});
+        p->sprite = panel;
+        p->color = Color(1.0f, 1.0f, 1.0f, 0.9f);
+    }
+    MakeImage(root, "Before", {130, 450}, {300, 540})->sprite = picture(128, 192, 255);
+    MakeImage(root, "Now", {450, 450}, {500, 540})->sprite = picture(512, 640, 255);
+    const auto heart = picture(128, 128, 200);
+    for (int i = 0; i < 40; ++i) {
+        ui::Image* h = MakeImage(root, "Heart", {700.0f + static_cast<float>(i % 5) * 40.0f,
+                                                 500.0f + static_cast<float>(i / 5) * 60.0f},
+                                 {100, 100});
+        h->sprite = heart;
+        h->color = Color(1.0f, 0.45f, 0.6f, 0.3f + 0.015f * static_cast<float>(i));
+    }
+    auto* count = ui::testing::MakeRect(root, "Count", {250, 320}, {400, 120})
+                      ->gameObject()
+                      .AddComponent<ui::Text>();
+    count->text = "893";
+    count->fontSize = 70;
+    count->color = Color(0.2f, 0.2f, 0.2f, 1.0f);
 }
 
 // autoScale: the 3D scene at the automatic render scale (as the game runs) instead of full size.
@@ -84,6 +132,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Frame<engine::BuildShowcaseScene>)->Name("Showcase")->Apply(Sizes);
 BENCHMARK(BM_Frame<BuildTriangleScene>)->Name("Triangles30k")->Apply(Sizes);
 BENCHMARK(BM_Frame<engine::BuildShowcaseScene, true>)->Name("ShowcaseAutoScale")->Apply(Sizes);
+BENCHMARK(BM_Frame<BuildPhotoUi>)->Name("PhotoUi")->Apply(Sizes);
 
 }  // namespace
 
