@@ -18,8 +18,9 @@
 // libraries' code as it is first run; the cold start, which runs first, pays for most of it).
 //
 // Also: the cold start to the first frame on which START takes a tap (a first and a later
-// launch, each in a new process, and starts again in the running one), and the resident memory
-// after each of ten days in a row in one World, headless and at 540 x 960.
+// launch, each in a new process, the first launch after the shader warm-up that `./run play`
+// runs after a build, and starts again in the running one), and the resident memory after each
+// of ten days in a row in one World, headless and at 540 x 960.
 //
 // Each benchmark plays its day once; the figures are counters in the JSON output, and a text
 // table beside it (the --benchmark_out file with .txt) records them with the host.
@@ -74,6 +75,7 @@
 #include "game/stage/ControllerView.h"
 #include "game/stage/StageView.h"
 #include "game/stage/effects/EffectManager.h"
+#include "main/play/ShaderWarmUp.h"
 #include "screens/title/TitleScreenView.h"
 #include "screens/win/WinUIView.h"
 
@@ -678,6 +680,10 @@ struct ColdStarts {
     std::vector<ColdStart> launches;
     std::string launchError;
     std::vector<ColdStart> inProcess;
+    // The first launch after `flexrun warm-up --headless` (what `./run play` runs after a
+    // build), in a shader cache of its own, and the warm-up's own wall time.
+    std::optional<ColdStart> afterWarmUp;
+    double warmUpSeconds = 0;
 };
 
 ColdStarts& ColdStartResults() {
@@ -712,6 +718,39 @@ void LaunchStarts(int count) {
     }
 }
 
+// Runs the warm-up in a new process, then (with `start`) a launch in another; `cache` is the
+// warm-up's empty shader cache, which the launch and the rest of the run then use.
+void WarmUpThenStart(const char* cache, bool start) {
+    ColdStarts& out = ColdStartResults();
+    setenv("MESA_SHADER_CACHE_DIR", cache, 1);
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            flexrun::ShaderWarmUp::Run({540, 960}, true, false);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "warm-up: %s\n", e.what());
+            std::exit(1);
+        }
+        std::exit(0);
+    }
+    int status = 1;
+    if (pid > 0) waitpid(pid, &status, 0);
+    out.warmUpSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        out.launchError = "the warm-up failed";
+        return;
+    }
+    if (!start) return;
+    const std::size_t before = out.launches.size();
+    LaunchStarts(1);
+    if (out.launches.size() == before + 1) {
+        out.afterWarmUp = out.launches.back();
+        out.launches.pop_back();
+    }
+}
+
 void BM_ColdStart(benchmark::State& state) {
     ColdStarts& out = ColdStartResults();
     out.inProcess.clear();
@@ -737,6 +776,11 @@ void BM_ColdStart(benchmark::State& state) {
         const std::string k = i == 0 ? "first_launch" : "later_launch";
         state.counters[k + "_interactive_ms"] = out.launches[i].interactiveMs;
         state.counters[k + "_context_ms"] = out.launches[i].contextMs;
+    }
+    if (out.afterWarmUp) {
+        state.counters["warm_up_s"] = out.warmUpSeconds;
+        state.counters["after_warm_up_interactive_ms"] = out.afterWarmUp->interactiveMs;
+        state.counters["after_warm_up_context_ms"] = out.afterWarmUp->contextMs;
     }
 }
 
@@ -804,6 +848,10 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
         for (std::size_t i = 0; i < c.launches.size() && i < 2; ++i)
             out << "\n  " << kinds[i] << ": " << Cell(c.launches[i].interactiveMs, 1)
                 << " ms, of which the GL context " << Cell(c.launches[i].contextMs, 1) << " ms";
+        if (c.afterWarmUp)
+            out << "\n  first launch after the warm-up (new process; the warm-up took "
+                << Cell(c.warmUpSeconds, 1) << " s): " << Cell(c.afterWarmUp->interactiveMs, 1)
+                << " ms, of which the GL context " << Cell(c.afterWarmUp->contextMs, 1) << " ms";
         if (!c.launchError.empty()) out << "\n  launches: " << c.launchError;
         std::vector<double> interactive, poppedIn;
         for (const ColdStart& s : c.inProcess) {
@@ -846,11 +894,15 @@ int main(int argc, char** argv) {
     // saved progress and the analytics log in memory.
     setenv("LP_NUM_THREADS", "2", 1);
     setenv("FLEXRUN_TEST", "1", 1);
-    // The run's own shader cache, empty at the start: the first cold start compiles every
-    // shader, as the first launch after an install does; later starts and days find them
-    // cached, as later launches do. Removed at the end.
+    // The run's own shader caches, empty at the start. In the first, the first cold start
+    // compiles the title's shaders, as a first launch without the warm-up does, and the later
+    // start finds them. The second is filled by the warm-up, as after `./run play`; the launch
+    // after it, the starts in this process and the days use it, so the days are timed as a
+    // player's first days after an install. Both are removed at the end.
     char shaderCache[] = "/tmp/flexrun-stage-bench-shaders-XXXXXX";
+    char warmCache[] = "/tmp/flexrun-stage-bench-warm-XXXXXX";
     const bool ownShaderCache = mkdtemp(shaderCache) != nullptr;
+    const bool ownWarmCache = mkdtemp(warmCache) != nullptr;
     if (ownShaderCache) setenv("MESA_SHADER_CACHE_DIR", shaderCache, 1);
     // Launches in new processes, forked before this process has made a GL context or a thread.
     std::string filter = ".";
@@ -858,8 +910,10 @@ int main(int argc, char** argv) {
         if (std::string a = argv[i]; a.rfind("--benchmark_filter=", 0) == 0)
             filter = a.substr(std::strlen("--benchmark_filter="));
     try {
-        if (filter.empty() || filter == "all" || std::regex_search("StageColdStart", std::regex(filter)))
-            LaunchStarts(2);
+        const bool coldStarts = filter.empty() || filter == "all" ||
+                                std::regex_search("StageColdStart", std::regex(filter));
+        if (coldStarts) LaunchStarts(2);
+        if (ownWarmCache) WarmUpThenStart(warmCache, coldStarts);
     } catch (const std::regex_error&) {
         // The benchmark library reports the bad filter.
     }
@@ -901,5 +955,6 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     if (ownShaderCache) std::filesystem::remove_all(shaderCache, ec);
+    if (ownWarmCache) std::filesystem::remove_all(warmCache, ec);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -29,6 +30,7 @@
 #include "main/play/AutoplayBot.h"
 #include "main/play/GameStart.h"
 #include "main/play/InputLog.h"
+#include "main/play/ShaderWarmUp.h"
 #include "tools/showcase/Showcase.h"
 
 #ifndef FLEXRUN_VERSION
@@ -378,6 +380,35 @@ int RunReplay(Args args) {
     return 0;
 }
 
+int RunWarmUp(Args args) {
+    bool headless = false, verbose = false;
+    glm::ivec2 size{540, 960};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless")
+            headless = true;
+        else if (a == "--size")
+            size = ParseSize(ValueOf(args, i, "WIDTHxHEIGHT"));
+        else if (a == "--verbose")
+            verbose = true;
+        else
+            throw UsageError("unknown option '" + a + "'");
+    }
+    engine::RunOptions display;
+    display.headless = headless;
+    CheckDisplay(display);
+    const auto started = std::chrono::steady_clock::now();
+    const engine::RunReport report = ShaderWarmUp::Run(size, headless, verbose);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::ostringstream line;
+    line.precision(2);
+    line << std::fixed << "FlexRun warm-up: " << report.frames << " frames (" << report.renderer
+         << ") in " << seconds << " s\n";
+    std::cout << line.str();
+    return 0;
+}
+
 CommandRegistrar play{
     {"play",
      "play [--autoplay [--days N]] [--day N] [--record FILE] [--preview NAME] [--headless] ...   "
@@ -402,6 +433,17 @@ CommandRegistrar replay{
     {"replay", "replay FILE [--verbose]   play a recorded run back headless, checking its result",
      RunReplay,
      "  FILE                 a file written by flexrun play --record\n"
+     "  --verbose            also show the log's information lines\n"}};
+CommandRegistrar warmUp{
+    {"warm-up", "warm-up [--headless] [--size WxH]   prepare the graphics driver's shaders "
+                "before the first launch",
+     RunWarmUp,
+     "The bot plays one day unseen, at a coarse step, drawing every frame, so that the graphics\n"
+     "driver compiles the shaders a day needs into its shader cache: the first launch and the\n"
+     "first day then wait for none. Stores nothing. `./run play` runs it once per build.\n\n"
+     "  --headless           prepare the offscreen target of headless runs (--frames, --video)\n"
+     "                       instead of the window's\n"
+     "  --size WxH           the window's size in pixels (540x960)\n"
      "  --verbose            also show the log's information lines\n"}};
 CommandRegistrar showcase{{"showcase", "showcase [--headless] ...   the renderer's showcase scene",
                            RunShowcase, kRunHelp}};

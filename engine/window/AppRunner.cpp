@@ -96,7 +96,7 @@ void ThrowFatalFault() {
 
 RunReport RunWorld(World& world, const RunOptions& options) {
     RunReport report;
-    const bool wantsPixels =
+    const bool wantsPixels = options.warmUp ||
         !options.framesDir.empty() || !options.screenshotFile.empty() || !options.videoFile.empty();
     // Clears the progress line however the run ends.
     struct ClearProgress {
@@ -149,6 +149,7 @@ RunReport RunWorld(World& world, const RunOptions& options) {
 
     Window::Options wo;
     wo.size = options.size;
+    wo.hidden = options.warmUp;
     auto window = Window::Open(wo);
     gl::GlRenderer::Options ro;
     ro.getProc = Window::getProc();
@@ -174,7 +175,7 @@ RunReport RunWorld(World& world, const RunOptions& options) {
         last = now;
         if (dt <= 0.0f) dt = 1.0f / 60.0f;
         // Recording runs at a steady 60 frames per second of game time, whatever the machine.
-        if (!options.framesDir.empty()) dt = options.frameDt;
+        if (!options.framesDir.empty() || options.warmUp) dt = options.frameDt;
         if (options.beforeStep && !options.beforeStep(world, dt)) break;
         world.Step(dt);
         ++report.frames;
@@ -185,7 +186,7 @@ RunReport RunWorld(World& world, const RunOptions& options) {
         // step is as long as the real time since the last.
         const auto period = std::chrono::duration<double>(1.0 / window->refreshRate());
         const auto spent = Clock::now() - now;
-        if (spent < period) std::this_thread::sleep_for(period - spent);
+        if (spent < period && !options.warmUp) std::this_thread::sleep_for(period - spent);
         if (world.applicationPaused()) SDL_Delay(50);
     }
     report.endTime = world.time().time;

@@ -40,6 +40,11 @@ struct RunOptions {
     std::function<std::string()> progressLabel;
     // Resolution of the 3D scene against the window's (the UI is always at full resolution).
     RenderScale renderScale = RenderScale::Automatic();
+    // A warm-up run: every frame is drawn though none is written or shown (windowed, the
+    // window stays hidden), and frames follow each other at frameDt of game time without
+    // waiting for the display. It makes the graphics driver prepare the shaders the frames
+    // need, for its shader cache, in the same kind of target a real run draws into.
+    bool warmUp = false;
 };
 
 // What a run did, for the command line's report.

@@ -1097,15 +1097,18 @@ void GlRenderer::TexImageRgba(int width, int height, const std::uint8_t* rgba) {
 
 void GlRenderer::CompositeScene(glm::ivec2 size) {
     BindTarget(nullptr, size);
-    if (sceneFboSize_ == size) {
-        // A plain copy.
+    if (sceneFboSize_ == size && options_.offscreenScreen) {
+        // A plain copy into a picture of the same format. A window's screen has a format of
+        // its own, and Mesa's software rasteriser blits into it with an internal shader that
+        // its shader cache does not keep: compiled again at every launch (50 ms). So a window
+        // takes the rectangle below at full size too.
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         gl_.BlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
                             GL_NEAREST);
         gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
         return;
     }
-    // Upscaled as one textured rectangle, not blended: Mesa's software rasteriser fills that
+    // Drawn as one textured rectangle, not blended: Mesa's software rasteriser fills that
     // on its 8-bit fast path (BGRA pictures, no depth on the screen) in under half the time of
     // a scaling blit.
     GlProgram& p = Program(kUpscaleProgram);

@@ -81,7 +81,7 @@ public:
     // The resolution of the 3D scene (default: full, fixed). An automatic scale starts from
     // a guess for this rasteriser and then follows the measured draw time (GL 3.3 timer
     // queries; on GLES 3.0, which has none, it keeps the guess).
-    void SetRenderScale(const RenderScale& scale);
+    void SetRenderScale(const RenderScale& scale) override;
     const RenderScale& renderScale() const { return renderScale_; }
     static constexpr int kProgramCount = static_cast<int>(ShaderId::Count) + 4;
 
