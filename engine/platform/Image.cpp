@@ -36,6 +36,15 @@ Image ReadPng(const std::filesystem::path& file) {
     return DecodePng(bytes, file.string());
 }
 
+void Image::Fill(const std::array<std::uint8_t, 4>& pixel) {
+    if (width <= 0) return;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    if (rgba.size() < row) return;
+    for (std::size_t i = 0; i < row; i += 4) std::memcpy(&rgba[i], pixel.data(), 4);
+    for (std::size_t at = row; at + row <= rgba.size(); at += row)
+        std::memcpy(&rgba[at], rgba.data(), row);
+}
+
 Image DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& what) {
     if (bytes.empty()) throw ImageError(what + ": cannot decode image (the file is empty)");
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))

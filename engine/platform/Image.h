@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -20,6 +21,8 @@ struct Image {
     const std::uint8_t* Pixel(int x, int y) const {
         return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
     }
+    // Every pixel set to `pixel` (RGBA), a row at a time.
+    void Fill(const std::array<std::uint8_t, 4>& pixel);
 };
 
 struct ImageError : std::runtime_error {

@@ -31,12 +31,7 @@ Image NullRenderer::ReadPixels(RenderTexture* source, const RectInt& rect) {
     const auto byte = [](float v) {
         return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     };
-    for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
-        out.rgba[i] = byte(c.r);
-        out.rgba[i + 1] = byte(c.g);
-        out.rgba[i + 2] = byte(c.b);
-        out.rgba[i + 3] = byte(c.a);
-    }
+    out.Fill({byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
     return out;
 }
 

@@ -247,6 +247,11 @@ TEST(Renderer, NullRendererReadBackHasTheTargetsSizeAndClearColour) {
     part.ReadPixels({6, 4, 10, 10}, 1, 1);
     EXPECT_EQ(part.GetPixel(0, 0), Color::clear());
     EXPECT_EQ(part.GetPixel(1, 1), Color::black());  // the screen reads black
+    // A destination left of the texture keeps the columns that land inside it.
+    Texture2D left(4, 4);
+    left.ReadPixels({0, 0, 8, 2}, -6, 0);
+    EXPECT_EQ(left.GetPixel(1, 1), Color::black());
+    EXPECT_EQ(left.GetPixel(2, 1), Color::clear());
     EXPECT_FALSE(Graphics::Current().backend->drawsPixels());
 }
 

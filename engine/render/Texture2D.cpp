@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform/Log.h"
 #include "engine/render/RenderBackend.h"
@@ -17,8 +18,7 @@ std::uint8_t ToByte(float v) {
 Texture2D::Texture2D(int w, int h, TextureFormat format, bool /*mipChain*/, bool /*linear*/)
     : Texture(std::max(w, 0), std::max(h, 0)), format_(format), image_(width_, height_) {
     // A new texture reads as opaque black in RGB formats and transparent black in RGBA.
-    if (format_ != TextureFormat::RGBA32)
-        for (std::size_t i = 3; i < image_.rgba.size(); i += 4) image_.rgba[i] = 255;
+    if (format_ != TextureFormat::RGBA32) image_.Fill({0, 0, 0, 255});
 }
 
 Texture2D::Texture2D(Image image, TextureFormat format)
@@ -86,19 +86,18 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
     const Image src = g.backend->ReadPixels(g.activeTarget, source);
     TakeOwnership();
     if (image_.rgba.empty()) return;
+    // The columns of `src` that land inside this texture, copied a row at a time.
+    const int x0 = std::max(0, -destX), x1 = std::min(src.width, width_ - destX);
+    if (x1 <= x0) return;
+    const std::size_t count = static_cast<std::size_t>(x1 - x0);
     for (int y = 0; y < src.height; ++y) {
         const int ty = destY + y;
         if (ty < 0 || ty >= height_) continue;
-        for (int x = 0; x < src.width; ++x) {
-            const int tx = destX + x;
-            if (tx < 0 || tx >= width_) continue;
-            const std::uint8_t* s = src.Pixel(x, y);
-            std::uint8_t* d = image_.Pixel(tx, ty);
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
-            d[3] = format_ == TextureFormat::RGB24 ? 255 : s[3];
-        }
+        const std::uint8_t* s = src.Pixel(x0, y);
+        std::uint8_t* d = image_.Pixel(destX + x0, ty);
+        std::memcpy(d, s, count * 4);
+        if (format_ == TextureFormat::RGB24)
+            for (std::size_t i = 0; i < count; ++i) d[i * 4 + 3] = 255;
     }
 }
 
