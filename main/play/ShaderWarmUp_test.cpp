@@ -12,9 +12,9 @@
 namespace flexrun {
 namespace {
 
-// The warm-up draws every frame of both passes offscreen, each pass a whole day (it throws
-// when a day does not end), and leaves nothing in the player's data folder.
-TEST(ShaderWarmUp, PlaysEachPassToItsEndDrawingOffscreenAndStoresNothing) {
+// The warm-up draws every frame of its day offscreen, to the day's end (it throws when the day
+// does not end), and leaves nothing in the player's data folder.
+TEST(ShaderWarmUp, PlaysItsDayToTheEndDrawingOffscreenAndStoresNothing) {
     engine::TempDir home("flexrun-warm-up-test");
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string kept = old ? old : "";
@@ -30,7 +30,7 @@ TEST(ShaderWarmUp, PlaysEachPassToItsEndDrawingOffscreenAndStoresNothing) {
     if (error.find("offscreen GL context") != std::string::npos) GTEST_SKIP() << error;
     ASSERT_EQ(error, "");
     EXPECT_NE(report.renderer, "null");
-    EXPECT_GT(report.frames, ShaderWarmUp::kPasses * ShaderWarmUp::kTitleFrames);
+    EXPECT_GT(report.frames, ShaderWarmUp::kTitleFrames);
     EXPECT_EQ(report.framesWritten, 0);
     EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }

@@ -331,21 +331,44 @@ void GlRenderer::Finish() {
 }
 
 namespace {
-// Program slots: the material shaders by ShaderId, then the renderer's own: the sky, the UI
-// (textured, and flat colour), and the scene's upscale to the screen.
+// Program slots: the material shaders by ShaderId, then the renderer's own: the sky, the
+// textured UI (a copy per kind of texture), the flat-colour UI, and the scene's upscale to the
+// screen.
+//
+// Why copies: Mesa's software rasteriser compiles a variant of a program for each kind of
+// texture it samples, and finds a variant in its shader cache on disk by a key that hashes the
+// program's shader as it stands. Compiling a variant rewrites that shader in place, so a
+// program's later variants are stored under keys that a launch finds again only when it
+// compiled the same variants before them, in the same order. A program that only ever meets
+// one kind of texture has one variant, always found again: the win screen's photo no longer
+// compiles its pictures' variants on the first days after an install.
 constexpr int kSkyProgram = static_cast<int>(ShaderId::Count);
-constexpr int kUiProgram = kSkyProgram + 1;
-constexpr int kUiFlatProgram = kSkyProgram + 2;
-constexpr int kUpscaleProgram = kSkyProgram + 3;
-constexpr const char* kProgramNames[] = {"Lit",    "Skin",     "Unlit", "Transparent",
+constexpr int kUiProgram = kSkyProgram + 1;  // + UiKind
+constexpr int kUiFlatProgram = kUiProgram + GlRenderer::kUiKinds;
+constexpr int kUpscaleProgram = kUiFlatProgram + 1;
+constexpr const char* kProgramNames[] = {"Lit",  "Skin",    "Unlit",   "Transparent",
                                          "UnlitTransparent", "Sprite", "Particle",
-                                         "Text",   "#Sky",     "#Ui", "#UiFlat", "#Upscale"};
-static_assert(std::size(kProgramNames) == static_cast<std::size_t>(GlRenderer::kProgramCount));
+                                         "Text", "#Sky",    "#Ui",     "#UiFlat", "#Upscale"};
+static_assert(std::size(kProgramNames) ==
+              static_cast<std::size_t>(GlRenderer::kProgramCount - GlRenderer::kUiKinds + 1));
+
+const char* ProgramName(int slot) {
+    if (slot >= kUiProgram && slot < kUiFlatProgram) return "#Ui";
+    return kProgramNames[slot < kUiProgram ? slot : slot - GlRenderer::kUiKinds + 1];
+}
 }  // namespace
+
+int GlRenderer::UiKind(const Texture* texture, unsigned id) const {
+    const auto pot = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+    if (!texture || id == whiteTex_ || id == clearTex_) return 3;  // 1 x 1, four bytes
+    const bool oneByte = !texture->isRenderTarget() && options_.textureSwizzle &&
+                         static_cast<const Texture2D*>(texture)->format() == TextureFormat::Alpha8;
+    return (oneByte ? 4 : 0) + (pot(texture->width()) ? 2 : 0) + (pot(texture->height()) ? 1 : 0);
+}
 
 GlProgram& GlRenderer::Program(int slot) {
     if (programs_[static_cast<std::size_t>(slot)]) return *programs_[static_cast<std::size_t>(slot)];
-    const std::string shader = kProgramNames[slot];
+    const std::string shader = ProgramName(slot);
     auto p = std::make_unique<GlProgram>();
     std::string defines;
     const bool sky = slot == kSkyProgram;
@@ -991,12 +1014,12 @@ void GlRenderer::DrawUi(glm::ivec2 size) {
         glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
     // Untextured quads (panels, the white flash) take the flat program, which a software
     // rasteriser fills much faster. Each program is set up on its first batch.
-    std::array<bool, 2> ready{};
-    const auto use = [&](bool textured) -> GlProgram& {
-        GlProgram& p = Program(textured ? kUiProgram : kUiFlatProgram);
+    std::array<bool, kUiKinds + 1> ready{};
+    const auto use = [&](int slot) -> GlProgram& {
+        GlProgram& p = Program(slot);
         UseProgram(p);
-        if (!ready[textured]) {
-            ready[textured] = true;
+        if (!ready[static_cast<std::size_t>(slot - kUiProgram)]) {
+            ready[static_cast<std::size_t>(slot - kUiProgram)] = true;
             SetWorldSpaceTransform(p, proj);
             gl_.Uniform4f(p.uColor, 1, 1, 1, 1);
         }
@@ -1017,7 +1040,7 @@ void GlRenderer::DrawUi(glm::ivec2 size) {
         if (scratch_.empty()) return;
         // A texture that cannot be drawn yet (an empty target) reads as white, as before.
         const unsigned tex = TextureId(batchTex, whiteTex_);
-        GlProgram& p = use(tex != whiteTex_);
+        GlProgram& p = use(tex != whiteTex_ ? kUiProgram + UiKind(batchTex, tex) : kUiFlatProgram);
         if (tex != whiteTex_) {
             gl_.BindTexture(GL_TEXTURE_2D, tex);
             gl_.Uniform1f(p.uMainFlip, batchTex->isRenderTarget() ? 1.0f : 0.0f);

@@ -83,7 +83,9 @@ public:
     // queries; on GLES 3.0, which has none, it keeps the guess).
     void SetRenderScale(const RenderScale& scale) override;
     const RenderScale& renderScale() const { return renderScale_; }
-    static constexpr int kProgramCount = static_cast<int>(ShaderId::Count) + 4;
+    // The textured UI program comes in a copy per kind of texture (see UiKind).
+    static constexpr int kUiKinds = 8;
+    static constexpr int kProgramCount = static_cast<int>(ShaderId::Count) + 3 + kUiKinds;
 
 private:
     // One draw of a camera's list: a submesh of a renderer, a renderer's quads, or particles.
@@ -114,6 +116,9 @@ private:
     GlMesh& Upload(const Mesh& mesh);
     GlMesh& SkinnedBuffer(Renderer& r, const Mesh& mesh);
     unsigned TextureId(const Texture* texture, unsigned fallback);
+    // The kind of UI texture `texture` (uploaded as `id`): one or four bytes a texel, and
+    // whether each side is a power of two, 0 to kUiKinds - 1.
+    int UiKind(const Texture* texture, unsigned id) const;
     void ApplyMaterial(GlProgram& p, const Material& m);
     void SetFrameUniforms(GlProgram& p);
     // Describes the interleaved vertex format to the bound vertex array.
