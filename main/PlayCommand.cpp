@@ -19,7 +19,6 @@
 #include "engine/loop/World.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/TempDir.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/window/AppRunner.h"
@@ -30,6 +29,7 @@
 #include "main/play/AutoplayBot.h"
 #include "main/play/GameStart.h"
 #include "main/play/InputLog.h"
+#include "main/play/ScratchWorld.h"
 #include "main/play/ShaderWarmUp.h"
 #include "tools/showcase/Showcase.h"
 
@@ -342,13 +342,9 @@ int RunReplay(Args args) {
     if (file.empty()) throw UsageError("needs the FILE that --record wrote");
     InputLog log = InputLog::Load(file, FLEXRUN_VERSION);
 
-    engine::World world;
-    engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
-    // A scratch data folder: the replay starts from a fresh record and touches no saved game.
-    engine::TempDir scratch("flexrun-replay");
-    engine::DataDir::SetOverride(scratch.path());
-    engine::AudioDevice::Configure(engine::AudioOutput::Silent);
-    world.RegisterScene("Start", GameStart::BuildStartScene);
+    // The replay starts from a fresh record and touches no saved game.
+    ScratchWorld scratch("flexrun-replay", verbose);
+    engine::World& world = scratch.world();
     std::vector<std::string> lines;
     GameStart start;
     start.seed = log.seed;

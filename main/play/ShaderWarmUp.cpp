@@ -2,25 +2,16 @@
 
 #include <stdexcept>
 
-#include "engine/audio/AudioDevice.h"
-#include "engine/loop/World.h"
-#include "engine/platform/DataDir.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/TempDir.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderScale.h"
 #include "main/play/AutoplayBot.h"
 #include "main/play/GameStart.h"
+#include "main/play/ScratchWorld.h"
 
 namespace flexrun {
 
 engine::RunReport ShaderWarmUp::Run(glm::ivec2 size, bool headless, bool verbose) {
-    engine::World world;
-    engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
-    engine::TempDir scratch("flexrun-warm-up");
-    engine::DataDir::SetOverride(scratch.path());
-    engine::AudioDevice::Configure(engine::AudioOutput::Silent);
-    world.RegisterScene("Start", GameStart::BuildStartScene);
+    ScratchWorld scratch("flexrun-warm-up", verbose);
     bool dayEnded = false;
     GameStart start;
     start.seed = 1;
@@ -44,7 +35,7 @@ engine::RunReport ShaderWarmUp::Run(glm::ivec2 size, bool headless, bool verbose
                 engine::RenderScale(kLowerScale));
         return true;
     };
-    const engine::RunReport report = engine::RunWorld(world, options);
+    const engine::RunReport report = engine::RunWorld(scratch.world(), options);
     if (!dayEnded)
         throw std::runtime_error("the warm-up's day did not end within " +
                                  std::to_string(static_cast<int>(kLimitSeconds)) +
