@@ -1120,20 +1120,13 @@ void GlRenderer::TexImageRgba(int width, int height, const std::uint8_t* rgba) {
 
 void GlRenderer::CompositeScene(glm::ivec2 size) {
     BindTarget(nullptr, size);
-    if (sceneFboSize_ == size && options_.offscreenScreen) {
-        // A plain copy into a picture of the same format. A window's screen has a format of
-        // its own, and Mesa's software rasteriser blits into it with an internal shader that
-        // its shader cache does not keep: compiled again at every launch (50 ms). So a window
-        // takes the rectangle below at full size too.
-        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        gl_.BlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
-                            GL_NEAREST);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
-        return;
-    }
-    // Drawn as one textured rectangle, not blended: Mesa's software rasteriser fills that
+    // One textured rectangle at any scale, not blended: Mesa's software rasteriser fills that
     // on its 8-bit fast path (BGRA pictures, no depth on the screen) in under half the time of
-    // a scaling blit.
+    // a scaling blit, and at full size as fast as a copy, to the same pixels. With a copy at
+    // full size, the rectangle's shader would first be prepared in the middle of a day, when
+    // the automatic scale first drops; and into a window the copy is a blit with an internal
+    // shader of the driver, which its shader cache does not keep (compiled at every launch,
+    // 50 ms).
     GlProgram& p = Program(kUpscaleProgram);
     UseProgram(p);
     SetWorldSpaceTransform(p, glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
@@ -1150,7 +1143,9 @@ void GlRenderer::CompositeScene(glm::ivec2 size) {
     for (const auto& c : kCorners)
         scratch_.insert(scratch_.end(), {c[0], c[1], 0.0f, 0.0f, 0.0f, 1.0f, c[0], c[1], 1.0f,
                                          1.0f, 1.0f, 1.0f});
+    const std::size_t drawn = triangles_;  // the count is of what the frame shows, not this
     StreamQuads(scratch_);
+    triangles_ = drawn;
     scratch_.clear();
 }
 
