@@ -38,6 +38,13 @@ TEST(CanvasRendering, AnImageAFilledBarAndTextShowOverTheScene) {
     Image* picture = MakeImage(root, "Picture", {540, 480}, {540, 480});
     picture->sprite = Sprite::Create(std::make_shared<Texture2D>(std::move(white)));
     picture->color = Color::blue();
+    // Another kind of picture (sides not powers of two), which the renderer may draw with a
+    // program of its own in the same frame.
+    engine::Image odd(3, 3);
+    std::fill(odd.rgba.begin(), odd.rgba.end(), std::uint8_t{255});
+    Image* second = MakeImage(root, "Second", {0, 480}, {540, 480});
+    second->sprite = Sprite::Create(std::make_shared<Texture2D>(std::move(odd)));
+    second->color = Color::green();
     Image* bar = MakeImage(root, "Bar", {0, 1200}, {1080, 200});
     bar->color = Color::green();
     bar->type = Image::Type::Filled;
@@ -57,6 +64,7 @@ TEST(CanvasRendering, AnImageAFilledBarAndTextShowOverTheScene) {
     EXPECT_EQ(at(20, 40), glm::ivec3(255, 0, 0));   // the panel, lower-left quarter
     EXPECT_EQ(at(80, 40), glm::ivec3(0, 0, 0));     // beside it: the cleared scene
     EXPECT_EQ(at(80, 70), glm::ivec3(0, 0, 255));   // the tinted picture above that
+    EXPECT_EQ(at(20, 70), glm::ivec3(0, 255, 0));   // and the other one beside it
     EXPECT_EQ(at(20, 130), glm::ivec3(0, 255, 0));  // the filled half of the bar
     EXPECT_EQ(at(80, 130), glm::ivec3(0, 0, 0));    // its empty half
     int lit = 0;                                    // the label's glyphs, white

@@ -230,6 +230,7 @@ GlRenderer::GlRenderer(const Options& options)
     for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
         if (who.find(name) != std::string::npos) softwareRasteriser_ = true;
     bgraTexels_ = softwareRasteriser_ && !options.es;
+    uiProgramPerKind_ = who.find("llvmpipe") != std::string::npos;
     const auto makeTex = [&](int w, int h, const std::vector<std::uint8_t>& rgba) {
         unsigned t = 0;
         gl_.GenTextures(1, &t);
@@ -341,7 +342,8 @@ namespace {
 // program's later variants are stored under keys that a launch finds again only when it
 // compiled the same variants before them, in the same order. A program that only ever meets
 // one kind of texture has one variant, always found again: the win screen's photo no longer
-// compiles its pictures' variants on the first days after an install.
+// compiles its pictures' variants on the first days after an install. Only there: on other
+// drivers the copies would only cost a link each.
 constexpr int kSkyProgram = static_cast<int>(ShaderId::Count);
 constexpr int kUiProgram = kSkyProgram + 1;  // + UiKind
 constexpr int kUiFlatProgram = kUiProgram + GlRenderer::kUiKinds;
@@ -359,6 +361,8 @@ const char* ProgramName(int slot) {
 }  // namespace
 
 int GlRenderer::UiKind(const Texture* texture, unsigned id) const {
+    // Elsewhere (a GPU, the browser) one program serves every kind: each copy would be linked.
+    if (!uiProgramPerKind_) return 0;
     const auto pot = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
     if (!texture || id == whiteTex_ || id == clearTex_) return 3;  // 1 x 1, four bytes
     const bool oneByte = !texture->isRenderTarget() && options_.textureSwizzle &&

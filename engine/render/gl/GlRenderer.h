@@ -178,6 +178,7 @@ private:
     unsigned timerFbo_ = 0, timerColor_ = 0;
     bool timersUsable_ = false;
     bool softwareRasteriser_ = false;
+    bool uiProgramPerKind_ = false;  // Mesa's llvmpipe: see UiKind
     bool bgraTexels_ = false;  // colour textures and targets stored blue first (TexImageRgba)
     float rasterThreads_ = 1.0f;  // of a software rasteriser, for the first guess
 
