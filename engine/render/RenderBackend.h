@@ -8,7 +8,6 @@
 namespace engine {
 
 class Camera;
-class RenderScale;
 class RenderTexture;
 class World;
 
@@ -24,9 +23,6 @@ public:
     // Pixels of `source` (nullptr: the screen), rows from the top; `rect` is clipped to it.
     virtual Image ReadPixels(RenderTexture* source, const RectInt& rect) = 0;
     virtual bool drawsPixels() const = 0;
-    // The resolution of the 3D scene against the screen's; a renderer that draws nothing
-    // ignores it.
-    virtual void SetRenderScale(const RenderScale&) {}
 };
 
 // Draws nothing. Read-backs give pictures of the right size filled with the colour the

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/render/RenderBackend.h"
-#include "engine/render/RenderScale.h"
 #include "main/play/AutoplayBot.h"
 #include "main/play/GameStart.h"
 #include "main/play/ScratchWorld.h"
@@ -27,14 +25,6 @@ engine::RunReport ShaderWarmUp::Run(glm::ivec2 size, bool headless, bool verbose
     options.warmUp = true;
     options.frameDt = kStep;
     options.seconds = kLimitSeconds;
-    options.renderScale = engine::RenderScale(1.0f);
-    int frame = 0;
-    options.beforeStep = [&frame](engine::World&, float&) {
-        if (++frame == kTitleFrames + 1)
-            engine::Graphics::Current().backend->SetRenderScale(
-                engine::RenderScale(kLowerScale));
-        return true;
-    };
     const engine::RunReport report = engine::RunWorld(scratch.world(), options);
     if (!dayEnded)
         throw std::runtime_error("the warm-up's day did not end within " +

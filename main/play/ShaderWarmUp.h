@@ -14,14 +14,9 @@ namespace flexrun {
 // compiled and cached before the player's first launch (measured: later days, obstacles and
 // knock-downs included, need no others).
 //
-// The title is drawn with the 3D scene at the screen's resolution and the rest of the day
-// below it, which prepares both ways of putting the scene on the screen (a copy and an
-// upscale). Stores nothing: the day is played in a scratch data folder of its own World, with
-// no sound.
+// Stores nothing: the day is played in a scratch data folder of its own World, with no sound.
 struct ShaderWarmUp {
     static constexpr float kStep = 1.0f / 12.0f;        // game time of a frame, seconds
-    static constexpr int kTitleFrames = 24;             // frames drawn at the full scale
-    static constexpr float kLowerScale = 0.75f;         // the scale of the rest of the day
     static constexpr float kLimitSeconds = 150.0f;      // game time after which it gives up
 
     // Headless: draws into an offscreen target, as headless runs that write frames do; else

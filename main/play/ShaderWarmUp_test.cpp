@@ -30,7 +30,7 @@ TEST(ShaderWarmUp, PlaysItsDayToTheEndDrawingOffscreenAndStoresNothing) {
     if (error.find("offscreen GL context") != std::string::npos) GTEST_SKIP() << error;
     ASSERT_EQ(error, "");
     EXPECT_NE(report.renderer, "null");
-    EXPECT_GT(report.frames, ShaderWarmUp::kTitleFrames);
+    EXPECT_GT(report.frames, 24);
     EXPECT_EQ(report.framesWritten, 0);
     EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }

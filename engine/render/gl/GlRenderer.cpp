@@ -364,7 +364,7 @@ int GlRenderer::UiKind(const Texture* texture, unsigned id) const {
     // Elsewhere (a GPU, the browser) one program serves every kind: each copy would be linked.
     if (!uiProgramPerKind_) return 0;
     const auto pot = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
-    if (!texture || id == whiteTex_ || id == clearTex_) return 3;  // 1 x 1, four bytes
+    if (id == clearTex_) return 3;  // a target not drawn yet: 1 x 1, four bytes
     const bool oneByte = !texture->isRenderTarget() && options_.textureSwizzle &&
                          static_cast<const Texture2D*>(texture)->format() == TextureFormat::Alpha8;
     return (oneByte ? 4 : 0) + (pot(texture->width()) ? 2 : 0) + (pot(texture->height()) ? 1 : 0);

@@ -59,7 +59,7 @@ public:
         // one-byte-a-texel textures go up as RGBA.
         bool textureSwizzle = true;
         // The screen's framebuffer has a depth buffer. Without one, screen cameras always draw
-        // into the scene's own picture, which is then copied or upscaled to the screen; a
+        // into the scene's own picture, which is then put on the screen as a rectangle; a
         // software rasteriser fills a screen without depth on its fast path.
         bool screenDepth = true;
     };
@@ -81,7 +81,7 @@ public:
     // The resolution of the 3D scene (default: full, fixed). An automatic scale starts from
     // a guess for this rasteriser and then follows the measured draw time (GL 3.3 timer
     // queries; on GLES 3.0, which has none, it keeps the guess).
-    void SetRenderScale(const RenderScale& scale) override;
+    void SetRenderScale(const RenderScale& scale);
     const RenderScale& renderScale() const { return renderScale_; }
     // The textured UI program comes in a copy per kind of texture (see UiKind).
     static constexpr int kUiKinds = 8;
@@ -131,7 +131,7 @@ private:
     // a depth buffer.
     void SizeColourDepthTarget(unsigned& fbo, unsigned& colour, unsigned* depth, glm::ivec2 size,
                                bool linear, const char* what);
-    // Copies or upscales the scene's picture to the screen.
+    // Puts the scene's picture on the screen: one textured rectangle, at any scale.
     void CompositeScene(glm::ivec2 size);
     // Gives the bound texture width x height 8-bit RGBA texels: `rgba`, or undefined ones.
     void TexImageRgba(int width, int height, const std::uint8_t* rgba);
