@@ -4,6 +4,7 @@
 // Each iteration steps the world one frame (which renders it) and waits for the GL to finish.
 // Run with LP_NUM_THREADS=2 to measure a 2-thread software rasteriser.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <memory>
@@ -49,8 +50,8 @@ void BuildTriangleScene() {
 }
 
 // The win screen's photo, as the UI fills it: two see-through white panels over about two
-// thirds of the screen, two pictures, 40 tinted hearts fading in, a count, over a cleared
-// scene. Every quad is a plain rectangle, textured and tinted.
+// thirds of the screen, sliced as the game's are (round corners, the rest plain colour), two
+// pictures, 40 tinted hearts fading in, a count, over a cleared scene.
 void BuildPhotoUi() {
     using namespace engine;
     using ui::testing::MakeImage;
@@ -59,19 +60,27 @@ void BuildPhotoUi() {
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color(0.8f, 0.3f, 0.3f, 1.0f);
     GameObject& root = ui::testing::MakeCanvas("Photo", 10)->gameObject();
-    const auto picture = [](int w, int h, std::uint8_t alpha) {
+    const auto picture = [](int w, int h, std::uint8_t alpha, int cornerRadius = 0) {
         Image image(w, h);
-        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-            image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
-            image.rgba[i + 3] = alpha;
-        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                // Outside a corner's quarter circle the texel is clear.
+                const int dx = std::max({cornerRadius - x, x - (w - 1 - cornerRadius), 0});
+                const int dy = std::max({cornerRadius - y, y - (h - 1 - cornerRadius), 0});
+                std::uint8_t* p = image.Pixel(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = dx * dx + dy * dy > cornerRadius * cornerRadius ? 0 : alpha;
+            }
         return Sprite::Create(std::make_shared<Texture2D>(std::move(image)));
     };
-    const auto panel = picture(200, 200, 235);
+    const auto panel = picture(200, 200, 255, 16);
     for (const glm::vec4 r : {glm::vec4(50, 1220, 980, 640), glm::vec4(90, 300, 900, 840)}) {
         ui::Image* p = MakeImage(root, "Panel", {r.x, r.y}, {r.z, r.w});
         p->sprite = panel;
-        p->color = Color(1.0f, 1.0f, 1.0f, 0.9f);
+        p->type = ui::Image::Type::Sliced;
+        p->border = glm::vec4(16.0f);
+        p->borderScale = 4.0f;
+        p->color = Color(1.0f, 1.0f, 1.0f, 0.92f);
     }
     MakeImage(root, "Before", {130, 450}, {300, 540})->sprite = picture(128, 192, 255);
     MakeImage(root, "Now", {450, 450}, {500, 540})->sprite = picture(512, 640, 255);

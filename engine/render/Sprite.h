@@ -1,10 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/platform/Color.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -29,6 +33,18 @@ public:
     glm::vec4 uvRect() const;
     // Size in world units (rect / pixelsPerUnit).
     glm::vec2 worldSize() const;
+    // The one colour every texel of `cell` (texture pixels, y = 0 at the top) has as it is
+    // sampled, or nullopt when they differ or the cell is empty. A sliced picture draws such a
+    // cell as plain colour, which a software rasteriser fills several times faster than a
+    // texture. Worked out once per cell from the texture's pixels, then remembered.
+    std::optional<Color> UniformColour(RectInt cell) const;
+
+private:
+    struct CellColour {
+        RectInt cell;
+        std::optional<Color> colour;
+    };
+    mutable std::vector<CellColour> uniformCells_;
 };
 
 // A sprite asset is a whole PNG picture, pivot in the centre, 100 pixels per unit.

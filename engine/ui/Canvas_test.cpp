@@ -5,6 +5,7 @@
 #include "engine/loop/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/tween/Tweens.h"
@@ -88,6 +89,76 @@ TEST(CanvasDrawing, FilledImagesCutTheQuadAndTheTextureAlike) {
         list.Clear();
         canvas->FillDrawList(list);
         EXPECT_TRUE(list.quads.empty());
+    }
+}
+
+TEST(CanvasDrawing, SlicedImagesKeepTheirCornersAndDrawPlainCellsAsColour) {
+    // A 10 x 10 panel: white, with 2-pixel corners that fade out to a clear outer texel. A 1,000 x 400 unit image
+    // at 1080 x 1920 with the border drawn 5 units a pixel: corners of 10 x 10 units.
+    auto texture = std::make_shared<Texture2D>(10, 10);
+    texture->pixels().Fill({255, 255, 255, 255});
+    for (int x : {0, 1, 8, 9})
+        for (int y : {0, 1, 8, 9}) {
+            const bool outer = (x == 0 || x == 9) && (y == 0 || y == 9);
+            texture->SetPixel(x, y, Color(1, 1, 1, outer ? 0.0f : 0.5f));
+        }
+    struct Case {
+        glm::vec2 size;
+        glm::vec4 border;
+        glm::vec2 corner;  // the lower-left corner's drawn size in units
+    };
+    const Case cases[] = {
+        {{1000, 400}, {2, 2, 2, 2}, {10, 10}},
+        {{16, 400}, {2, 2, 2, 2}, {8, 10}},  // too narrow for two corners: shrunk to fit
+        // Right and top borders past the sprite stop at its far edge (8 pixels here): no cell
+        // is plain, and the upper-right one starts 2 pixels in.
+        {{1000, 400}, {2, 2, 12, 12}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        SetScreenSize(1080, 1920);
+        Canvas* canvas = MakeCanvas("Win", 51);
+        Image* panel = MakeImage(canvas->gameObject(), "Panel", {0, 0}, c.size);
+        panel->sprite = Sprite::Create(texture);
+        panel->type = Image::Type::Sliced;
+        panel->border = c.border;
+        panel->borderScale = 5.0f;
+        panel->color = {1, 0.5f, 0.5f, 0.8f};
+        UiDrawList list;
+        canvas->FillDrawList(list);
+        if (c.border.z > 2.0f) {
+            ASSERT_EQ(list.quads.size(), 9u);
+            const UiQuad& upperRight = list.quads.back();
+            EXPECT_EQ(upperRight.texture, texture);
+            EXPECT_EQ(upperRight.v[0].position, c.size - glm::vec2(40, 40));
+            EXPECT_NEAR(upperRight.v[0].uv.x, 0.2f, 1e-6f);
+            EXPECT_NEAR(upperRight.v[2].uv.y, 0.0f, 1e-6f);
+            continue;
+        }
+        // The plain bands (bottom, middle merged across, top; the narrow case has only the
+        // middle one), then the four corners.
+        const float w = c.size.x, h = c.size.y, kx = c.corner.x, ky = c.corner.y;
+        std::vector<std::pair<glm::vec2, glm::vec2>> plain;
+        if (w > 2 * kx) plain.push_back({{kx, 0}, {w - kx, ky}});
+        plain.push_back({{0, ky}, {w, h - ky}});
+        if (w > 2 * kx) plain.push_back({{kx, h - ky}, {w - kx, h}});
+        ASSERT_EQ(list.quads.size(), plain.size() + 4);
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            const UiQuad& q = list.quads[i];
+            EXPECT_EQ(q.texture, nullptr);
+            EXPECT_EQ(q.v[0].position, plain[i].first);
+            EXPECT_EQ(q.v[2].position, plain[i].second);
+            EXPECT_EQ(q.v[0].color, (Color{1, 0.5f, 0.5f, 0.8f}));  // the tint times white
+        }
+        const UiQuad& lowerLeft = list.quads[plain.size()];
+        EXPECT_EQ(lowerLeft.texture, texture);
+        EXPECT_EQ(lowerLeft.v[0].position, glm::vec2(0, 0));
+        EXPECT_EQ(lowerLeft.v[2].position, c.corner);
+        EXPECT_NEAR(lowerLeft.v[0].uv.x, 0.0f, 1e-6f);
+        EXPECT_NEAR(lowerLeft.v[0].uv.y, 1.0f, 1e-6f);  // the texture's bottom row
+        EXPECT_NEAR(lowerLeft.v[2].uv.x, 0.2f, 1e-6f);
+        EXPECT_NEAR(lowerLeft.v[2].uv.y, 0.8f, 1e-6f);
+        EXPECT_EQ(list.quads.back().v[2].position, glm::vec2(w, h));
     }
 }
 

@@ -10,11 +10,15 @@ Color Graphic::drawColor() const {
 
 void Graphic::AddQuad(UiDrawList& list, const GraphicPlacement& at, const Rect& r, glm::vec4 uv,
                       std::shared_ptr<Texture> texture) const {
+    AddQuad(list, at, r, uv, std::move(texture), drawColor());
+}
+
+void Graphic::AddQuad(UiDrawList& list, const GraphicPlacement& at, const Rect& r, glm::vec4 uv,
+                      std::shared_ptr<Texture> texture, const Color& c) const {
     auto p = [&](float x, float y) {
         const glm::vec4 v = at.toScreen * glm::vec4(x, y, 0.0f, 1.0f);
         return glm::vec2(v.x, v.y);
     };
-    const Color c = drawColor();
     UiQuad q;
     q.v[0] = {p(r.xMin(), r.yMin()), {uv.x, uv.w}, c};
     q.v[1] = {p(r.xMin(), r.yMax()), {uv.x, uv.y}, c};

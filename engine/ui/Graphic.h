@@ -52,6 +52,9 @@ protected:
     // One quad of local rectangle `r` with uv (u0, v0 top, u1, v1 bottom).
     void AddQuad(UiDrawList& list, const GraphicPlacement& at, const Rect& r, glm::vec4 uv,
                  std::shared_ptr<Texture> texture) const;
+    // The same in colour `c` instead of the graphic's own.
+    void AddQuad(UiDrawList& list, const GraphicPlacement& at, const Rect& r, glm::vec4 uv,
+                 std::shared_ptr<Texture> texture, const Color& c) const;
 };
 
 }  // namespace engine::ui

@@ -12,9 +12,14 @@ namespace engine::ui {
 // In Filled mode only fillAmount of it is drawn, cut along the fill method from fillOrigin
 // (Horizontal: 0 from the left, 1 from the right; Vertical: 0 from the bottom, 1 from the
 // top), with the texture cut to match so the picture does not squash.
+// In Sliced mode the sprite is cut into nine cells by its border (sprite pixels: left, bottom,
+// right, top): the corners keep their size (border x borderScale rect units, shrunk together
+// when the rect is too small for them), the edges stretch along one axis and the centre along
+// both, so a rounded panel keeps round corners at any size. Cells of one colour (a panel's
+// inside) are drawn as plain colour.
 class Image final : public Graphic {
 public:
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical };
 
     std::shared_ptr<Sprite> sprite;
@@ -23,9 +28,14 @@ public:
     int fillOrigin = 0;
     // Clamped to [0, 1] when drawn.
     float fillAmount = 1.0f;
+    glm::vec4 border{0.0f};
+    float borderScale = 1.0f;
 
     void Populate(UiDrawList& list, const GraphicPlacement& at) const override;
     glm::vec2 preferredSize(float width) const override;
+
+private:
+    void PopulateSliced(UiDrawList& list, const GraphicPlacement& at) const;
 };
 
 }  // namespace engine::ui

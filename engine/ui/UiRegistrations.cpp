@@ -31,7 +31,8 @@ const EnumRegistrar<CanvasScaleMode> scaleNames(
     {{"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize},
      {"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize}});
 const EnumRegistrar<Image::Type> imageTypeNames({{"Simple", Image::Type::Simple},
-                                                 {"Filled", Image::Type::Filled}});
+                                                 {"Filled", Image::Type::Filled},
+                                                 {"Sliced", Image::Type::Sliced}});
 const EnumRegistrar<Image::FillMethod> fillNames({{"Horizontal", Image::FillMethod::Horizontal},
                                                   {"Vertical", Image::FillMethod::Vertical}});
 const EnumRegistrar<Text::HorizontalOverflow> hOverflowNames(
@@ -103,7 +104,9 @@ const ComponentRegistrar<Image> imageReg("Image", [](Image& c, FieldReader& r) {
     r.Read("imageType", c.type)
         .Read("fillMethod", c.fillMethod)
         .Read("fillOrigin", c.fillOrigin)
-        .Read("fillAmount", c.fillAmount);
+        .Read("fillAmount", c.fillAmount)
+        .Read("border", c.border)
+        .Read("borderScale", c.borderScale);
 });
 
 const ComponentRegistrar<RawImage> rawReg("RawImage", [](RawImage& c, FieldReader& r) {
