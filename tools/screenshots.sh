@@ -84,8 +84,13 @@ echo "Day 1, every frame"
 play_frames "$WORK/data1" "$WORK/day1" --seconds 20
 take "$WORK/day1" 0 title 0.5          # Day 1's title with the day's runner at home
 take "$WORK/day1" 0 run 2.6            # 2 s into Day 1 (the bot presses START at 0.6 s)
+grep -qE '^[0-9.]+ \[info\] game: GATE ' "$WORK/day1.log" || {
+    # A Release build switches its log off once the title is up, so nothing marks the moments.
+    echo "no gate passed on Day 1 in the game's log (a Release build logs nothing after the" \
+        "title: use ./run build's build/flexrun or build-test/flexrun)" >&2
+    exit 1
+}
 gate="$(frame_of_line "$WORK/day1" 'GATE ')"
-[ -n "$gate" ] || { echo "no gate passed on Day 1" >&2; exit 1; }
 take "$WORK/day1" "$gate" gate-pass -0.03
 won="$(frame_of_line "$WORK/day1" 'Day 1:')"
 [ -n "$won" ] || { echo "Day 1 did not end" >&2; exit 1; }
