@@ -17,7 +17,9 @@ command -v montage >/dev/null || { echo "montage not found (apt-get install -y i
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-mkdir -p "$OUT"
+# The pictures are made here and replace the README's only once every one of them is made.
+STAGE="$WORK/pictures"
+mkdir -p "$STAGE"
 
 # The moments, in frames of game time (60 a second) from an anchor found in the run: a title
 # screen seen in the frames, or a line the game prints (a gate passed, an obstacle hit, the
@@ -70,7 +72,7 @@ take() {  # DIR ANCHOR_FRAME NAME SECONDS_FROM_ANCHOR
     local file
     file="$(frame_file "$1" "$(($2 + $(second "$4")))")"
     [ -f "$file" ] || { echo "no frame for $3 in $1" >&2; exit 1; }
-    cp "$file" "$OUT/$3.png"
+    cp "$file" "$STAGE/$3.png"
     echo "$OUT/$3.png"
 }
 
@@ -117,11 +119,14 @@ for ((n = title20 + FPS / 2; ; n += FPS)); do
     [ -f "$(frame_file "$WORK/late" "$n")" ] || break
     sheet+=("$(frame_file "$WORK/late" "$n")")
 done
-montage "${sheet[@]}" -tile 9x -geometry 120x213+3+3 -background '#20242c' -quality 85 "$OUT/day20-sheet.jpg"
+montage "${sheet[@]}" -tile 9x -geometry 120x213+3+3 -background '#20242c' -quality 85 "$STAGE/day20-sheet.jpg"
 echo "$OUT/day20-sheet.jpg"
 
-"$FLEXRUN" showcase --headless --screenshot "$OUT/showcase.png" --at 2 >/dev/null
+"$FLEXRUN" showcase --headless --screenshot "$STAGE/showcase.png" --at 2 >/dev/null
 echo "$OUT/showcase.png"
 # The runner at muscle 0 and at 100 side by side, same pose, one orthographic camera.
-"$FLEXRUN" play --headless --preview figure --size 720x640 --screenshot "$OUT/muscles.png" --at 1 >/dev/null
+"$FLEXRUN" play --headless --preview figure --size 720x640 --screenshot "$STAGE/muscles.png" --at 1 >/dev/null
 echo "$OUT/muscles.png"
+
+mkdir -p "$OUT"
+cp "$STAGE"/* "$OUT"/
