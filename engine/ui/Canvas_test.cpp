@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/loop/World.h"
@@ -159,6 +161,26 @@ TEST(CanvasDrawing, SlicedImagesKeepTheirCornersAndDrawPlainCellsAsColour) {
         EXPECT_NEAR(lowerLeft.v[2].uv.x, 0.2f, 1e-6f);
         EXPECT_NEAR(lowerLeft.v[2].uv.y, 0.8f, 1e-6f);
         EXPECT_EQ(list.quads.back().v[2].position, glm::vec2(w, h));
+    }
+    // A border or scale that is not a positive number (a damaged template) draws no border:
+    // the whole sprite over the whole rect, as a simple image.
+    for (const auto& [border, scale] : {std::pair{glm::vec4(2.0f), std::nanf("")},
+                                        std::pair{glm::vec4(2.0f), INFINITY},
+                                        std::pair{glm::vec4(std::nanf("")), 5.0f}}) {
+        World world;
+        SetScreenSize(1080, 1920);
+        Canvas* canvas = MakeCanvas("Win", 51);
+        Image* panel = MakeImage(canvas->gameObject(), "Panel", {0, 0}, {100, 100});
+        panel->sprite = Sprite::Create(texture);
+        panel->type = Image::Type::Sliced;
+        panel->border = border;
+        panel->borderScale = scale;
+        UiDrawList list;
+        canvas->FillDrawList(list);
+        ASSERT_EQ(list.quads.size(), 1u);
+        EXPECT_EQ(list.quads[0].v[0].position, glm::vec2(0, 0));
+        EXPECT_EQ(list.quads[0].v[2].position, glm::vec2(100, 100));
+        EXPECT_EQ(list.quads[0].v[2].uv, glm::vec2(1, 0));
     }
 }
 

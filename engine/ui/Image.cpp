@@ -44,12 +44,14 @@ void Image::PopulateSliced(UiDrawList& list, const GraphicPlacement& at) const {
     const RectInt& px = sprite->rect;
     // The border in sprite pixels, kept inside the sprite, and in rect units, shrunk along an
     // axis where the rect is smaller than its two corners.
+    // (A negative or NaN border, or a scale that is not a positive number, counts as 0.)
     const auto pixels = [](float b, int room) {
-        return std::clamp(static_cast<int>(std::lround(b)), 0, std::max(room, 0));
+        if (!(b > 0.0f) || room <= 0) return 0;
+        return static_cast<int>(std::lround(std::min(b, static_cast<float>(room))));
     };
     const int left = pixels(border.x, px.width), right = pixels(border.z, px.width - left);
     const int bottom = pixels(border.y, px.height), top = pixels(border.w, px.height - bottom);
-    const float scale = std::max(borderScale, 0.0f);
+    const float scale = std::isfinite(borderScale) && borderScale > 0.0f ? borderScale : 0.0f;
     const auto fit = [scale](int lo, int hi, float room) {
         const float want = static_cast<float>(lo + hi) * scale;
         return want > room ? room / want * scale : scale;
