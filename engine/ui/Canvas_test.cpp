@@ -162,6 +162,33 @@ TEST(CanvasDrawing, SlicedImagesKeepTheirCornersAndDrawPlainCellsAsColour) {
         EXPECT_NEAR(lowerLeft.v[2].uv.y, 0.8f, 1e-6f);
         EXPECT_EQ(list.quads.back().v[2].position, glm::vec2(w, h));
     }
+    // A sliced gauge at 30 % (and from the right): its rect is cut, its ends stay whole.
+    for (const int origin : {0, 1}) {
+        World world;
+        SetScreenSize(1080, 1920);
+        Canvas* canvas = MakeCanvas("Win", 51);
+        Image* gauge = MakeImage(canvas->gameObject(), "Fill", {0, 0}, {1000, 400});
+        gauge->sprite = Sprite::Create(texture);
+        gauge->type = Image::Type::Sliced;
+        gauge->border = glm::vec4(2.0f);
+        gauge->borderScale = 5.0f;
+        gauge->fillAmount = 0.3f;
+        gauge->fillOrigin = origin;
+        UiDrawList list;
+        canvas->FillDrawList(list);
+        ASSERT_EQ(list.quads.size(), 7u);
+        const float x0 = origin == 0 ? 0.0f : 700.0f;
+        const UiQuad& upperRight = list.quads.back();
+        EXPECT_NEAR(upperRight.v[2].position.x, x0 + 300.0f, 1e-3f);
+        EXPECT_NEAR(upperRight.v[0].position.x, x0 + 290.0f, 1e-3f);
+        EXPECT_NEAR(upperRight.v[0].uv.x, 0.8f, 1e-6f);
+        EXPECT_NEAR(upperRight.v[2].uv.x, 1.0f, 1e-6f);
+        EXPECT_NEAR(list.quads[3].v[0].position.x, x0, 1e-3f);  // the lower-left corner
+        gauge->fillAmount = 0.0f;
+        list.Clear();
+        canvas->FillDrawList(list);
+        EXPECT_TRUE(list.quads.empty());
+    }
     // A border or scale that is not a positive number (a damaged template) draws no border:
     // the whole sprite over the whole rect, as a simple image.
     for (const auto& [border, scale] : {std::pair{glm::vec4(2.0f), std::nanf("")},

@@ -16,7 +16,8 @@ namespace engine::ui {
 // right, top): the corners keep their size (border x borderScale rect units, shrunk together
 // when the rect is too small for them), the edges stretch along one axis and the centre along
 // both, so a rounded panel keeps round corners at any size. Cells of one colour (a panel's
-// inside) are drawn as plain colour.
+// inside) are drawn as plain colour. Below a full fillAmount a sliced image is cut to it as a
+// filled one is, but only its rect: the cells fit in what is left, so a gauge keeps round ends.
 class Image final : public Graphic {
 public:
     enum class Type { Simple, Filled, Sliced };
@@ -36,6 +37,9 @@ public:
 
 private:
     void PopulateSliced(UiDrawList& list, const GraphicPlacement& at) const;
+    // Cuts `r`, and `uv` with it, to fillAmount along the fill method; false when nothing is
+    // left to draw.
+    bool CutToFill(Rect& r, glm::vec4& uv) const;
 };
 
 }  // namespace engine::ui
