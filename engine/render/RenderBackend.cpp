@@ -19,19 +19,25 @@ void NullRenderer::RenderCamera(Camera& camera) {
         camera.targetTexture->nullRendererClear = RenderSettings::Current().skyHorizon;
 }
 
-Image NullRenderer::ReadPixels(RenderTexture* source, const RectInt& rect) {
+std::optional<RenderBackend::SolidRead> NullRenderer::ReadSolid(RenderTexture* source,
+                                                                const RectInt& rect) const {
     const Screen& screen = Screen::Current();
     const int w = source ? source->width() : screen.width;
     const int h = source ? source->height() : screen.height;
     const int x0 = std::clamp(rect.x, 0, w), y0 = std::clamp(rect.y, 0, h);
     const int x1 = std::clamp(rect.x + rect.width, 0, w),
               y1 = std::clamp(rect.y + rect.height, 0, h);
-    Image out(x1 - x0, y1 - y0);
     const Color c = source ? source->nullRendererClear : Color::black();
     const auto byte = [](float v) {
         return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     };
-    out.Fill({byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+    return SolidRead{x1 - x0, y1 - y0, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}};
+}
+
+Image NullRenderer::ReadPixels(RenderTexture* source, const RectInt& rect) {
+    const SolidRead solid = *ReadSolid(source, rect);
+    Image out(solid.width, solid.height);
+    out.Fill(solid.pixel);
     return out;
 }
 

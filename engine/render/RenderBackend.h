@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/platform/Image.h"
 #include "engine/render/Texture2D.h"
@@ -22,6 +25,16 @@ public:
     virtual void RenderCamera(Camera& camera) = 0;
     // Pixels of `source` (nullptr: the screen), rows from the top; `rect` is clipped to it.
     virtual Image ReadPixels(RenderTexture* source, const RectInt& rect) = 0;
+    // A read-back that is one colour throughout, as ReadPixels would give it: its clipped size
+    // and its pixel, without making the picture. Empty for backends that draw real pixels.
+    struct SolidRead {
+        int width = 0, height = 0;
+        std::array<std::uint8_t, 4> pixel{};
+    };
+    virtual std::optional<SolidRead> ReadSolid(RenderTexture* /*source*/,
+                                               const RectInt& /*rect*/) const {
+        return std::nullopt;
+    }
     virtual bool drawsPixels() const = 0;
 };
 
@@ -32,6 +45,7 @@ public:
     void RenderFrame() override {}
     void RenderCamera(Camera& camera) override;
     Image ReadPixels(RenderTexture* source, const RectInt& rect) override;
+    std::optional<SolidRead> ReadSolid(RenderTexture* source, const RectInt& rect) const override;
     bool drawsPixels() const override { return false; }
 };
 

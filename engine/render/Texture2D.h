@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,7 +45,8 @@ public:
     // cannot be made again, so they are kept from then on.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& c);
-    // Fills every pixel; the colour is stored as 8-bit channels.
+    // Fills every pixel; the colour is stored as 8-bit channels (the pixels are made when
+    // something reads or writes them).
     void Fill(const Color& c);
     const Image& image() const { return Resident(); }
     Image& pixels();
@@ -57,9 +60,11 @@ public:
     // outside either picture are skipped. Call Apply() afterwards to show the result.
     void ReadPixels(const RectInt& source, int destX, int destY);
 
-    // Pixels that can be made again (a font's glyph atlas, a picture read from a file): with a
+    // Pixels that can be made again (a font's glyph atlas, a picture read from a file, a
+    // picture of one colour: a new texture, Fill, a read-back of the null renderer): with a
     // source, the renderer frees the CPU copy once it is on the GPU, and a later upload (a new
-    // GL context) or read makes it again.
+    // GL context) or read makes it again. Under the null renderer a picture read from a file
+    // is decoded only when something reads its pixels.
     void SetPixelSource(std::function<Image()> source) { source_ = std::move(source); }
     bool hasPixelSource() const { return static_cast<bool>(source_); }
     // Whether the CPU copy is held now (false once freed after an upload).
@@ -74,6 +79,8 @@ private:
     const Image& Resident() const;
     // Before a write: the pixels held, and no source any more.
     void TakeOwnership();
+    // Every pixel `pixel` (RGBA), made from a source when read.
+    void SetSolid(const std::array<std::uint8_t, 4>& pixel);
 
     TextureFormat format_ = TextureFormat::RGBA32;
     // Mutable: the renderer frees and remakes a copy that has a source through const access.
