@@ -1,5 +1,7 @@
 // Copying a template of 10 objects and 15 components, as a stage copies its gates and
-// obstacles while it is built (goal: under 50 us per copy).
+// obstacles while it is built (goal: under 50 us per copy), and loading that template from its
+// file the first time (read, parse, check, build its prototype), as a screen's first opening
+// does.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -99,6 +101,28 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadTemplate(benchmark::State& state) {
+    World world;
+    std::random_device rd;
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("flexrun-bench-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir / "Prefabs");
+    std::ofstream(dir / "Prefabs" / "Gate.prefab.json") << kTemplate;
+    Assets::SetRoots({dir});
+    for (auto _ : state) {
+        auto prefab = Assets::Load<Prefab>("Prefabs/Gate");
+        benchmark::DoNotOptimize(prefab.get());
+        state.PauseTiming();
+        prefab.reset();
+        Assets::ClearCache();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::string(kTemplate).size()));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
