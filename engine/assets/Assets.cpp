@@ -72,6 +72,21 @@ std::string Trimmed(std::string_view folder) {
     while (!f.empty() && f.back() == '/') f.pop_back();
     return f;
 }
+
+// The path of `file`, found by walking a folder under `root`, relative to `root`, with '/'
+// between names. The walk's paths are the root's with names appended, so this is a matter of
+// text: no look-ups of the file system for each file.
+std::string BelowRoot(const std::filesystem::path& file, const std::filesystem::path& root) {
+    const std::string& full = file.native();
+    const std::string& prefix = root.native();
+    if (full.size() > prefix.size() && full.compare(0, prefix.size(), prefix) == 0 &&
+        (prefix.empty() || prefix.back() == '/' || full[prefix.size()] == '/')) {
+        std::size_t start = prefix.size();
+        while (start < full.size() && full[start] == '/') ++start;
+        return full.substr(start);  // paths here use '/' only (see CheckPath)
+    }
+    return file.lexically_relative(root).generic_string();
+}
 }  // namespace
 
 std::filesystem::path Assets::FindFile(std::string_view path,
@@ -104,9 +119,8 @@ std::vector<std::string> Assets::ListFolder(std::string_view folder,
                 if (name.size() <= ext.size() ||
                     name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
                     continue;
-                std::string relative =
-                    std::filesystem::relative(it->path(), root, ec).generic_string();
-                if (ec) break;
+                std::string relative = BelowRoot(it->path(), root);
+                if (relative.size() <= ext.size()) break;
                 relative.resize(relative.size() - ext.size());
                 found.insert(std::move(relative));
                 break;

@@ -106,9 +106,10 @@ private:
         if (!v.is_object()) Fail(path, "transform", "expected an object");
         for (auto it = v.begin(); it != v.end(); ++it) {
             glm::vec3 value;
-            const std::string field = "transform." + it.key();
+            // The field's name is made only for a message.
+            const auto field = [&] { return "transform." + it.key(); };
             if (!ReadVec3(*it, value))
-                Fail(path, field, "expected [x, y, z], got " + std::string(it->type_name()));
+                Fail(path, field(), "expected [x, y, z], got " + std::string(it->type_name()));
             if (it.key() == "position")
                 node.position = value;
             else if (it.key() == "rotation")
@@ -116,7 +117,7 @@ private:
             else if (it.key() == "scale")
                 node.scale = value;
             else
-                Fail(path, field, "unknown key (expected position, rotation or scale)");
+                Fail(path, field(), "unknown key (expected position, rotation or scale)");
         }
     }
 
@@ -131,17 +132,18 @@ private:
 
     void ParseComponent(const Json& c, int index, std::size_t position) {
         const std::string& path = nodes_[index].path;
-        const std::string field = "components[" + std::to_string(position) + "]";
-        if (!c.is_object()) Fail(path, field, "expected a component object {\"type\": ...}");
+        // The field's name is made only for a message.
+        const auto field = [position] { return "components[" + std::to_string(position) + "]"; };
+        if (!c.is_object()) Fail(path, field(), "expected a component object {\"type\": ...}");
         auto type = c.find("type");
         if (type == c.end() || !type->is_string())
-            Fail(path, field + ".type", "every component needs a \"type\" string");
+            Fail(path, field() + ".type", "every component needs a \"type\" string");
         const std::string& typeName = type->get_ref<const std::string&>();
         const ComponentType* found = ComponentRegistry::Instance().Find(typeName);
-        if (!found) Fail(path, field + ".type", "unknown component type '" + typeName + "'");
+        if (!found) Fail(path, field() + ".type", "unknown component type '" + typeName + "'");
         Prefab::ComponentEntry entry{found, &c, true};
         if (auto enabled = c.find("enabled"); enabled != c.end()) {
-            if (!enabled->is_boolean()) Fail(path, field + ".enabled", "expected true or false");
+            if (!enabled->is_boolean()) Fail(path, field() + ".enabled", "expected true or false");
             entry.enabled = enabled->get<bool>();
         }
         nodes_[index].components.push_back(entry);

@@ -315,6 +315,18 @@ TEST_F(PrefabTest, LoadAllFindsTheTypeUnderTheFolderRecursivelyInPathOrder) {
     EXPECT_TRUE(Assets::LoadAll<TestData>("Data/Nowhere").empty());
     EXPECT_EQ(Assets::Load<TestData>("Data/Gates/Missing"), nullptr);
     EXPECT_EQ(Assets::Load<TestData>("Data/Gates/Other"), nullptr);
+    // The listing names assets the same way whatever form the root is written in.
+    const auto listed = Assets::ListFolder("Data/Gates/", {".asset.json"});
+    const std::filesystem::path relativeRoot =
+        kTestData.lexically_relative(std::filesystem::current_path());
+    for (const std::filesystem::path& root :
+         {kTestData / "", kTestData / "Data" / "..", relativeRoot}) {
+        SCOPED_TRACE(root.string());
+        Assets::SetRoots({root});
+        EXPECT_EQ(Assets::ListFolder("Data/Gates", {".asset.json"}), listed);
+    }
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed[3], "Data/Gates/Sub/LegMinus");
 }
 
 TEST_F(PrefabTest, EarlierRootOverlaysLaterOneAndAFreshWorldStartsClean) {

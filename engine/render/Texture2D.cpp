@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,11 +45,13 @@ std::pair<int, int> PngSize(const std::filesystem::path& file) {
     const auto fail = [&](const std::string& why) -> AssetError {
         return AssetError(what + ": cannot decode image (" + why + ")");
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(what + ": cannot be read");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    if (in.bad()) throw AssetError(what + ": cannot be read");
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) throw AssetError(what + ": cannot be read");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        throw AssetError(what + ": cannot be read");
     if (bytes.empty()) throw fail("the file is empty");
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < sizeof kSignature ||
