@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +38,12 @@ private:
     static constexpr int kMaxDepth = 128;
 
     void SkipSpace() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+        constexpr std::uint64_t kSpace =
+            (1ULL << ' ') | (1ULL << '\n') | (1ULL << '\r') | (1ULL << '\t');
+        for (; at_ != end_; ++at_) {
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c > ' ' || ((kSpace >> c) & 1) == 0) return;
+        }
     }
 
     bool Value(Json& out, int depth) {
@@ -76,7 +82,7 @@ private:
             if (at_ == end_ || *at_ != ':') return false;
             ++at_;
             // A repeated key keeps its last value, as in the general parser.
-            if (!Value(out[key], depth)) return false;
+            if (!Value(out.get_ref<Json::object_t&>()[std::move(key)], depth)) return false;
             SkipSpace();
             if (at_ == end_) return false;
             if (*at_ == '}') {
@@ -203,14 +209,22 @@ private:
             }
             return true;
         }
+        double v = 0.0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+        // Rounded correctly, as strtod rounds; an overflow is reported as out of range.
+        const auto r = std::from_chars(start, p, v);
+        if (r.ec != std::errc() || r.ptr != p) return false;
+#else
         // strtod reads the locale's decimal point; the general parser adapts the text to it.
         if (std::strcmp(std::localeconv()->decimal_point, ".") != 0) return false;
         // The text after the number is not part of it for strtod either: the grammar above is
         // a subset of strtod's, so it stops where the number ends.
         char* stop = nullptr;
-        const double v = std::strtod(start, &stop);
+        v = std::strtod(start, &stop);
+        if (stop != p) return false;
+#endif
         // An overflow to infinity is the general parser's error to report.
-        if (stop != p || !std::isfinite(v)) return false;
+        if (!std::isfinite(v)) return false;
         out = v;
         return true;
     }
