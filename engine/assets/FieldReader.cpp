@@ -39,14 +39,19 @@ FieldReader::FieldReader(const Json& object, const Context& context)
     : FieldReader(object, context, nullptr) {}
 
 FieldReader::FieldReader(const Json& object, const Context& context, const Path* prefix)
-    : object_(&object), context_(&context), prefix_(prefix) {}
+    : object_(&object), context_(&context), prefix_(prefix) {
+    if (context_->checkUnknown && object_->is_object()) taken_.reserve(object_->size());
+}
 
 const Json* FieldReader::Take(std::string_view name) {
     if (!object_->is_object()) return nullptr;
-    auto it = object_->find(name);
-    if (it == object_->end()) return nullptr;
+    // The object's own map: Read asks for every field a type has, most of them absent, and
+    // the JSON library's iterators cost more than the look-up.
+    const auto& fields = object_->get_ref<const Json::object_t&>();
+    const auto it = fields.find(name);
+    if (it == fields.end()) return nullptr;
     if (context_->checkUnknown) taken_.push_back(name);
-    return &*it;
+    return &it->second;
 }
 
 bool FieldReader::Has(std::string_view name) const {
