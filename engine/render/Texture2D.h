@@ -41,8 +41,10 @@ public:
     TextureFormat format() const { return format_; }
 
     // Reading pixels that the renderer freed makes them again from their source. Writing them
-    // (SetPixel, Fill, pixels(), SetImage, ReadPixels) ends the source: pixels changed here
-    // cannot be made again, so they are kept from then on.
+    // (SetPixel, pixels(), SetImage, ReadPixels) ends the source: pixels changed here cannot
+    // be made again, so they are kept from then on. Fill, and a ReadPixels that covers the
+    // texture with one colour (the null renderer's), make the texture a picture of one colour
+    // instead, whose source makes it again.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& c);
     // Fills every pixel; the colour is stored as 8-bit channels (the pixels are made when
