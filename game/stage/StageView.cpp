@@ -69,6 +69,8 @@ void StageView::SetContext(const StageContext& context) {
     // Gate passes during play decode no texture and copy no effect template.
     runner->LoadTints();
     if (EffectManager* effects = EffectManager::Instance()) effects->PrewarmPuffClouds(4);
+    // Nor does the goal read the win screen's template.
+    if (WinScreenPreparer prepare = GetWinScreenPreparer()) prepare();
     controllerView = Own(ControllerView::Create());
     obstacleGeneratorView = Own(Course::ObstacleGeneratorView::Create(&courseView->gameObject()));
 

@@ -63,6 +63,7 @@ class TestWinView final : public Tavel::Core::AbstractView {};
 
 struct Opened {
     int count = 0;
+    int prepared = 0;  // calls of the win screen's preparer
     RunnerStats* stats = nullptr;
     std::int32_t storedStage = 0;  // the local record's stage when the screen opened
     bool cameraCopiesRotation = true;
@@ -100,9 +101,11 @@ protected:
         effects->dirtyCloud = effects->puffCloud = particle;
         opened = &record;
         Project::Game::Stage::SetWinScreenOpener(&OpenTestWinScreen);
+        Project::Game::Stage::SetWinScreenPreparer([] { ++opened->prepared; });
     }
     ~StageViewTest() override {
         Project::Game::Stage::SetWinScreenOpener(previousOpener);
+        Project::Game::Stage::SetWinScreenPreparer(previousPreparer);
         opened = nullptr;
     }
 
@@ -117,6 +120,8 @@ protected:
 
     const Project::Game::Stage::WinScreenOpener previousOpener =
         Project::Game::Stage::GetWinScreenOpener();
+    const Project::Game::Stage::WinScreenPreparer previousPreparer =
+        Project::Game::Stage::GetWinScreenPreparer();
     engine::World world;
     Opened record;
 };
@@ -203,6 +208,8 @@ TEST_F(StageViewTest, TheGoalSequenceRunsInOrderAndSavesTheNextStageOnce) {
     int saves = 0;
     DataManager<LocalData>::DataUpdated().Subscribe([&] { ++saves; });
     StageView* stage = Build(1);
+    // The win screen's template is read while the stage is built, not at the goal.
+    EXPECT_EQ(record.prepared, 1);
     auto& runner = *stage->runner;
     stage->controllerView->Drag.OnNext(0.0f);
     RunToGoal(*stage);

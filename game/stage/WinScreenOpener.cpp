@@ -9,6 +9,10 @@ WinScreenOpener& Opener() {
     static WinScreenOpener opener = nullptr;
     return opener;
 }
+WinScreenPreparer& Preparer() {
+    static WinScreenPreparer preparer = nullptr;
+    return preparer;
+}
 }  // namespace
 
 void SetWinScreenOpener(WinScreenOpener opener) {
@@ -17,6 +21,14 @@ void SetWinScreenOpener(WinScreenOpener opener) {
 
 WinScreenOpener GetWinScreenOpener() {
     return Opener();
+}
+
+void SetWinScreenPreparer(WinScreenPreparer preparer) {
+    Preparer() = preparer;
+}
+
+WinScreenPreparer GetWinScreenPreparer() {
+    return Preparer();
 }
 
 }  // namespace Project::Game::Stage

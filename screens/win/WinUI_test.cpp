@@ -10,7 +10,9 @@
 #include "core/screens/Transitioner.h"
 #include "core/sound/Audio.h"
 #include "core/sound/SoundManager.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Prefs.h"
@@ -341,6 +343,13 @@ TEST_F(WinUITest, SetContinueActionReplacesTheWayBack) {
 }
 
 TEST_F(WinUITest, TheStageOpensThisScreenAndEveryOpeningIsInTheHistory) {
+    // What the stage calls while it is built reads the screen's template into the store.
+    auto prepare = Game::Stage::GetWinScreenPreparer();
+    ASSERT_NE(prepare, nullptr);
+    auto& templates = engine::AssetStore::Current().cache[typeid(engine::Prefab)];
+    templates.clear();
+    prepare();
+    EXPECT_TRUE(templates.contains(WinUIView::kPath));
     auto opener = Game::Stage::GetWinScreenOpener();
     ASSERT_NE(opener, nullptr);
     RunnerStats* stats = Stats({{MuscleGroup::Abs, 50}});
