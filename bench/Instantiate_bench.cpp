@@ -73,14 +73,21 @@ const char* kTemplate = R"({
   ]
 })";
 
+// The template above as "Prefabs/Gate" in an asset folder of its own, removed at the end.
+struct TemplateFolder {
+    TemplateFolder() {
+        std::filesystem::create_directories(dir / "Prefabs");
+        std::ofstream(dir / "Prefabs" / "Gate.prefab.json") << kTemplate;
+        Assets::SetRoots({dir});
+    }
+    ~TemplateFolder() { std::filesystem::remove_all(dir); }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("flexrun-bench-" + std::to_string(std::random_device()()));
+};
+
 void BM_InstantiateTemplate(benchmark::State& state) {
     World world;
-    std::random_device rd;
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("flexrun-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir / "Prefabs");
-    std::ofstream(dir / "Prefabs" / "Gate.prefab.json") << kTemplate;
-    Assets::SetRoots({dir});
+    const TemplateFolder folder;
     auto prefab = Assets::Load<Prefab>("Prefabs/Gate");
     GameObject* parent = GameObject::Create("Course");
     std::vector<GameObject*> copies;
@@ -98,18 +105,12 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     for (const auto& node : prefab->nodes()) components += node.components.size();
     state.counters["objects"] = static_cast<double>(prefab->nodes().size());
     state.counters["components"] = static_cast<double>(components);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadTemplate(benchmark::State& state) {
     World world;
-    std::random_device rd;
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("flexrun-bench-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir / "Prefabs");
-    std::ofstream(dir / "Prefabs" / "Gate.prefab.json") << kTemplate;
-    Assets::SetRoots({dir});
+    const TemplateFolder folder;
     for (auto _ : state) {
         auto prefab = Assets::Load<Prefab>("Prefabs/Gate");
         benchmark::DoNotOptimize(prefab.get());
@@ -120,7 +121,6 @@ void BM_LoadTemplate(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::string(kTemplate).size()));
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMicrosecond);
 

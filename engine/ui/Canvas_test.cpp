@@ -95,8 +95,7 @@ TEST(CanvasDrawing, FilledImagesCutTheQuadAndTheTextureAlike) {
 }
 
 TEST(CanvasDrawing, SlicedImagesKeepTheirCornersAndDrawPlainCellsAsColour) {
-    // A 10 x 10 panel: white, with 2-pixel corners that fade out to a clear outer texel. A 1,000 x 400 unit image
-    // at 1080 x 1920 with the border drawn 5 units a pixel: corners of 10 x 10 units.
+    // A 10 x 10 panel: white, with 2-pixel corners that fade out to a clear outer texel.
     auto texture = std::make_shared<Texture2D>(10, 10);
     texture->pixels().Fill({255, 255, 255, 255});
     for (int x : {0, 1, 8, 9})
@@ -104,39 +103,37 @@ TEST(CanvasDrawing, SlicedImagesKeepTheirCornersAndDrawPlainCellsAsColour) {
             const bool outer = (x == 0 || x == 9) && (y == 0 || y == 9);
             texture->SetPixel(x, y, Color(1, 1, 1, outer ? 0.0f : 0.5f));
         }
+    World world;
+    SetScreenSize(1080, 1920);  // one pixel a canvas unit
+    Canvas* canvas = MakeCanvas("Win", 51);
+    // The quads of a sliced image of the panel at the canvas's lower-left, tinted.
+    const auto draw = [&](glm::vec2 size, glm::vec4 border, float scale, float fill = 1.0f,
+                          int origin = 0) {
+        Image* image = MakeImage(canvas->gameObject(), "Sliced", {0, 0}, size);
+        image->sprite = Sprite::Create(texture);
+        image->type = Image::Type::Sliced;
+        image->border = border;
+        image->borderScale = scale;
+        image->fillAmount = fill;
+        image->fillOrigin = origin;
+        image->color = {1, 0.5f, 0.5f, 0.8f};
+        UiDrawList list;
+        canvas->FillDrawList(list);
+        DestroyImmediate(&image->gameObject());
+        return list;
+    };
+
+    // The border drawn 5 units a pixel: corners of 10 x 10 units.
     struct Case {
         glm::vec2 size;
-        glm::vec4 border;
         glm::vec2 corner;  // the lower-left corner's drawn size in units
     };
     const Case cases[] = {
-        {{1000, 400}, {2, 2, 2, 2}, {10, 10}},
-        {{16, 400}, {2, 2, 2, 2}, {8, 10}},  // too narrow for two corners: shrunk to fit
-        // Right and top borders past the sprite stop at its far edge (8 pixels here): no cell
-        // is plain, and the upper-right one starts 2 pixels in.
-        {{1000, 400}, {2, 2, 12, 12}, {10, 10}},
+        {{1000, 400}, {10, 10}},
+        {{16, 400}, {8, 10}},  // too narrow for two corners: shrunk to fit
     };
     for (const Case& c : cases) {
-        World world;
-        SetScreenSize(1080, 1920);
-        Canvas* canvas = MakeCanvas("Win", 51);
-        Image* panel = MakeImage(canvas->gameObject(), "Panel", {0, 0}, c.size);
-        panel->sprite = Sprite::Create(texture);
-        panel->type = Image::Type::Sliced;
-        panel->border = c.border;
-        panel->borderScale = 5.0f;
-        panel->color = {1, 0.5f, 0.5f, 0.8f};
-        UiDrawList list;
-        canvas->FillDrawList(list);
-        if (c.border.z > 2.0f) {
-            ASSERT_EQ(list.quads.size(), 9u);
-            const UiQuad& upperRight = list.quads.back();
-            EXPECT_EQ(upperRight.texture, texture);
-            EXPECT_EQ(upperRight.v[0].position, c.size - glm::vec2(40, 40));
-            EXPECT_NEAR(upperRight.v[0].uv.x, 0.2f, 1e-6f);
-            EXPECT_NEAR(upperRight.v[2].uv.y, 0.0f, 1e-6f);
-            continue;
-        }
+        const UiDrawList list = draw(c.size, glm::vec4(2.0f), 5.0f);
         // The plain bands (bottom, middle merged across, top; the narrow case has only the
         // middle one), then the four corners.
         const float w = c.size.x, h = c.size.y, kx = c.corner.x, ky = c.corner.y;
@@ -162,20 +159,20 @@ TEST(CanvasDrawing, SlicedImagesKeepTheirCornersAndDrawPlainCellsAsColour) {
         EXPECT_NEAR(lowerLeft.v[2].uv.y, 0.8f, 1e-6f);
         EXPECT_EQ(list.quads.back().v[2].position, glm::vec2(w, h));
     }
+    {
+        // Right and top borders past the sprite stop at its far edge (8 pixels here): no cell
+        // is plain, and the upper-right one starts 2 pixels in.
+        const UiDrawList list = draw({1000, 400}, {2, 2, 12, 12}, 5.0f);
+        ASSERT_EQ(list.quads.size(), 9u);
+        const UiQuad& upperRight = list.quads.back();
+        EXPECT_EQ(upperRight.texture, texture);
+        EXPECT_EQ(upperRight.v[0].position, glm::vec2(960, 360));
+        EXPECT_NEAR(upperRight.v[0].uv.x, 0.2f, 1e-6f);
+        EXPECT_NEAR(upperRight.v[2].uv.y, 0.0f, 1e-6f);
+    }
     // A sliced gauge at 30 % (and from the right): its rect is cut, its ends stay whole.
     for (const int origin : {0, 1}) {
-        World world;
-        SetScreenSize(1080, 1920);
-        Canvas* canvas = MakeCanvas("Win", 51);
-        Image* gauge = MakeImage(canvas->gameObject(), "Fill", {0, 0}, {1000, 400});
-        gauge->sprite = Sprite::Create(texture);
-        gauge->type = Image::Type::Sliced;
-        gauge->border = glm::vec4(2.0f);
-        gauge->borderScale = 5.0f;
-        gauge->fillAmount = 0.3f;
-        gauge->fillOrigin = origin;
-        UiDrawList list;
-        canvas->FillDrawList(list);
+        const UiDrawList list = draw({1000, 400}, glm::vec4(2.0f), 5.0f, 0.3f, origin);
         ASSERT_EQ(list.quads.size(), 7u);
         const float x0 = origin == 0 ? 0.0f : 700.0f;
         const UiQuad& upperRight = list.quads.back();
@@ -184,26 +181,14 @@ TEST(CanvasDrawing, SlicedImagesKeepTheirCornersAndDrawPlainCellsAsColour) {
         EXPECT_NEAR(upperRight.v[0].uv.x, 0.8f, 1e-6f);
         EXPECT_NEAR(upperRight.v[2].uv.x, 1.0f, 1e-6f);
         EXPECT_NEAR(list.quads[3].v[0].position.x, x0, 1e-3f);  // the lower-left corner
-        gauge->fillAmount = 0.0f;
-        list.Clear();
-        canvas->FillDrawList(list);
-        EXPECT_TRUE(list.quads.empty());
+        EXPECT_TRUE(draw({1000, 400}, glm::vec4(2.0f), 5.0f, 0.0f, origin).quads.empty());
     }
     // A border or scale that is not a positive number (a damaged template) draws no border:
     // the whole sprite over the whole rect, as a simple image.
     for (const auto& [border, scale] : {std::pair{glm::vec4(2.0f), std::nanf("")},
                                         std::pair{glm::vec4(2.0f), INFINITY},
                                         std::pair{glm::vec4(std::nanf("")), 5.0f}}) {
-        World world;
-        SetScreenSize(1080, 1920);
-        Canvas* canvas = MakeCanvas("Win", 51);
-        Image* panel = MakeImage(canvas->gameObject(), "Panel", {0, 0}, {100, 100});
-        panel->sprite = Sprite::Create(texture);
-        panel->type = Image::Type::Sliced;
-        panel->border = border;
-        panel->borderScale = scale;
-        UiDrawList list;
-        canvas->FillDrawList(list);
+        const UiDrawList list = draw({100, 100}, border, scale);
         ASSERT_EQ(list.quads.size(), 1u);
         EXPECT_EQ(list.quads[0].v[0].position, glm::vec2(0, 0));
         EXPECT_EQ(list.quads[0].v[2].position, glm::vec2(100, 100));
