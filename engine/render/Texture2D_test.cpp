@@ -14,18 +14,25 @@
 namespace engine {
 namespace {
 
+// A fresh asset folder `name` under the temporary folder holding `picture` as PNG `file`, made
+// the asset store's only root.
+std::filesystem::path AssetFolderWith(const char* name, const char* file, const Image& picture) {
+    const auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories((dir / file).parent_path());
+    WritePng(dir / file, picture);
+    Assets::SetRoots({dir});
+    return dir;
+}
+
 // A picture from the asset folder keeps no CPU copy once uploaded: the file makes it again
 // for a read or a new GL context, and a write keeps the pixels from then on.
 TEST(Texture2D, PictureFromAFileIsFreedAfterUploadAndMadeAgainFromTheFile) {
     World world;
-    const auto dir = std::filesystem::temp_directory_path() / "flexrun_texture2d_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "Textures");
     Image picture(3, 2);
     picture.Pixel(2, 1)[0] = 200;
     picture.Pixel(2, 1)[3] = 255;
-    WritePng(dir / "Textures/Spot.png", picture);
-    Assets::SetRoots({dir});
+    const auto dir = AssetFolderWith("flexrun_texture2d_test", "Textures/Spot.png", picture);
 
     auto texture = Assets::Load<Texture2D>("Textures/Spot");
     ASSERT_NE(texture, nullptr);
@@ -95,15 +102,11 @@ void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_
 // when its pixels are read; a file that is not a whole PNG still fails where it loads.
 TEST(Texture2D, NullRendererLoadsPicturesWithoutDecodingAndRejectsDamagedFiles) {
     World world;
-    const auto dir = std::filesystem::temp_directory_path() / "flexrun_texture2d_lazy_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "Textures");
     Image picture(5, 3);
     picture.Pixel(4, 2)[1] = 255;
     picture.Pixel(4, 2)[3] = 255;
-    WritePng(dir / "Textures/Good.png", picture);
+    const auto dir = AssetFolderWith("flexrun_texture2d_lazy_test", "Textures/Good.png", picture);
     const std::vector<std::uint8_t> good = FileBytes(dir / "Textures/Good.png");
-    Assets::SetRoots({dir});
 
     auto texture = Assets::Load<Texture2D>("Textures/Good");
     ASSERT_NE(texture, nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace engine::ui {
 
@@ -82,6 +83,12 @@ void Image::PopulateSliced(UiDrawList& list, const GraphicPlacement& at) const {
     const auto cell = [&](int i, int j) {
         return RectInt{px.x + pxX[i], px.y + pxY[j + 1], pxX[i + 1] - pxX[i], pxY[j] - pxY[j + 1]};
     };
+    // Each cell's one colour, if it has one (nullopt for an empty cell).
+    std::array<std::optional<Color>, 9> colours;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                colours[static_cast<std::size_t>(j * 3 + i)] = sprite->UniformColour(cell(i, j));
     const Color tint = drawColor();
 
     // Plain cells first, merged along each row where they share a colour, then the textured
@@ -100,7 +107,7 @@ void Image::PopulateSliced(UiDrawList& list, const GraphicPlacement& at) const {
         };
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            const std::optional<Color> colour = sprite->UniformColour(cell(i, j));
+            const std::optional<Color>& colour = colours[static_cast<std::size_t>(j * 3 + i)];
             if (run && colour && *colour == *run) continue;
             endRun(xs[i]);
             if (colour) {
@@ -113,7 +120,7 @@ void Image::PopulateSliced(UiDrawList& list, const GraphicPlacement& at) const {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            if (sprite->UniformColour(cell(i, j))) continue;
+            if (colours[static_cast<std::size_t>(j * 3 + i)]) continue;
             AddQuad(list, at, Rect{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
                     glm::vec4(u(i), v(j + 1), u(i + 1), v(j)), sprite->texture, tint);
         }
