@@ -37,7 +37,7 @@ struct Font::Face {
 namespace {
 
 constexpr int kFirstChar = 32;
-constexpr int kCharCount = 224;  // U+0020 .. U+00FF
+constexpr int kCharCount = Font::kCharCount;  // U+0020 .. U+00FF
 constexpr int kPadding = 2;      // empty texels round each glyph, so filtering never bleeds
 // Outlines come in steps of 1/64 of the pixel size, at most a quarter of it.
 constexpr int kOutlineStepsPerSize = 64;
@@ -64,7 +64,7 @@ struct Raster {
 
 struct BakedPage {
     float ascent = 0, lineHeight = 0;
-    std::vector<Glyph> glyphs;
+    std::vector<Glyph> glyphs;  // those outside the page's set are left empty
     Image image;
 };
 
@@ -96,6 +96,28 @@ std::size_t GlyphIndex(std::uint32_t cp) {
     if (cp < kFirstChar || cp >= kFirstChar + kCharCount) cp = '?';
     return static_cast<std::size_t>(cp - kFirstChar);
 }
+
+// The glyphs a text draws with (line breaks draw nothing).
+Font::GlyphSet GlyphsOf(const std::vector<std::uint32_t>& codePoints) {
+    Font::GlyphSet set;
+    for (std::uint32_t cp : codePoints)
+        if (cp != '\n' && cp != '\r') set.set(GlyphIndex(cp));
+    return set;
+}
+
+// What a new atlas holds beside the glyphs first asked for: the space, the digits (so a counter
+// never has its atlas made again) and '?', which stands in for what the font lacks.
+Font::GlyphSet StarterGlyphs() {
+    Font::GlyphSet set;
+    for (char c : std::string_view(" 0123456789?")) set.set(GlyphIndex(static_cast<std::uint32_t>(c)));
+    return set;
+}
+
+// An atlas made this many times holds every glyph when it is made next, so texts that keep
+// bringing new characters stop costing a new atlas each time. The first few remakes add only
+// what is missing: a new stage lays out a dozen labels in one frame, each bringing a glyph or
+// two, and remaking a small atlas a few times costs less than drawing all 224 once.
+constexpr int kRemakesBeforeAll = 8;
 
 // The atlas size a text of `pixelSize` is scaled from: the smallest at or above it.
 int AtlasSizeFor(int pixelSize) {
@@ -147,10 +169,13 @@ Raster StrokedRaster(FT_GlyphSlot slot, FT_Stroker stroker, int limit) {
     return r;
 }
 
-// Rasterises Latin-1 at `size` pixels (ascent to descent), with the glyphs also widened by
-// `outlineSteps` / 64 of the size when above 0, and packs it into one atlas. The same arguments
-// give the same atlas, so the pixels can be made again after the renderer frees them.
-BakedPage BakePage(Font::Face& f, int size, int outlineSteps) {
+// Rasterises the glyphs of `set` ('?' always among them) at `size` pixels (ascent to descent),
+// also widened by `outlineSteps` / 64 of the size when above 0, and packs them into one atlas.
+// Only the glyphs asked for are drawn: stroking an outline is the costly part, and a page of
+// outlined labels needs a few dozen of the 224. The same arguments give the same atlas, so the
+// pixels can be made again after the renderer frees them.
+BakedPage BakePage(Font::Face& f, int size, int outlineSteps, Font::GlyphSet set) {
+    set.set(GlyphIndex('?'));
     BakedPage page;
     page.glyphs.resize(kCharCount);
     FT_Face face = f.face;
@@ -182,6 +207,7 @@ BakedPage BakePage(Font::Face& f, int size, int outlineSteps) {
     std::vector<Raster> fills(kCharCount), outlines(kCharCount);
     std::vector<bool> present(kCharCount, false);
     for (int i = 0; i < kCharCount; ++i) {
+        if (!set.test(static_cast<std::size_t>(i))) continue;
         const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(kFirstChar + i));
         if (index == 0) continue;
         if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
@@ -257,7 +283,7 @@ BakedPage BakePage(Font::Face& f, int size, int outlineSteps) {
     // Characters the font lacks (or could not draw) show as '?'.
     const std::size_t question = GlyphIndex('?');
     for (std::size_t i = 0; i < static_cast<std::size_t>(kCharCount); ++i)
-        if (!present[i] && i != question) page.glyphs[i] = page.glyphs[question];
+        if (set.test(i) && !present[i] && i != question) page.glyphs[i] = page.glyphs[question];
     return page;
 }
 
@@ -274,6 +300,8 @@ struct Font::Page {
     int size = 0;
     float ascent = 0, lineHeight = 0;
     std::vector<Glyph> glyphs;
+    GlyphSet drawn;  // the glyphs in `atlas`; the others are empty in `glyphs`
+    int made = 0;    // how many times the atlas has been made, growing its set
     std::shared_ptr<Texture2D> atlas;
     std::uint64_t lastUse = 0;
 };
@@ -360,37 +388,57 @@ std::shared_ptr<Font> Font::Default() {
     return slot.font;
 }
 
-Font::Page& Font::PageFor(int pixelSize, int steps) {
+Font::Page& Font::PageFor(int pixelSize, int steps, const GlyphSet& wanted) {
     const int size = AtlasSizeFor(std::clamp(pixelSize, 4, 400));
     const auto key = std::make_pair(size, steps);
     auto it = pages_.find(key);
-    if (it != pages_.end()) {
-        it->second->lastUse = ++useClock_;
-        return *it->second;
+    Page* page = it != pages_.end() ? it->second.get() : nullptr;
+    if (page) {
+        page->lastUse = ++useClock_;
+        if ((wanted & ~page->drawn).none()) return *page;
     }
-    BakedPage baked = BakePage(*face_, size, steps);
-    auto page = std::make_unique<Page>();
-    page->size = size;
+    // A new atlas, or a bigger one for glyphs it lacks. Texts laid out from the old one keep
+    // it (and their texture coordinates in it) until they lay out again.
+    GlyphSet set = wanted | StarterGlyphs();
+    if (page) {
+        set |= page->drawn;
+        if (page->made >= kRemakesBeforeAll) set.set();
+    }
+    set.set(GlyphIndex('?'));
+    BakedPage baked = BakePage(*face_, size, steps, set);
+    auto atlas = std::make_shared<Texture2D>(std::move(baked.image), TextureFormat::Alpha8);
+    atlas->name = name + " " + std::to_string(size) + "px" +
+                  (steps > 0 ? " outline " + std::to_string(steps) + "/64" : "");
+    atlas->SetPixelSource(
+        [face = face_, size, steps, set] { return BakePage(*face, size, steps, set).image; });
+    const std::size_t bytes =
+        static_cast<std::size_t>(atlas->width()) * static_cast<std::size_t>(atlas->height());
+    // Over the budget, the least recently used atlases go (a label still drawing from one
+    // keeps its texture until it lays out again).
+    for (;;) {
+        std::size_t kept = 0;
+        auto oldest = pages_.end();
+        for (auto p = pages_.begin(); p != pages_.end(); ++p) {
+            if (p->second.get() == page) continue;
+            kept += static_cast<std::size_t>(p->second->atlas->width()) *
+                    static_cast<std::size_t>(p->second->atlas->height());
+            if (oldest == pages_.end() || p->second->lastUse < oldest->second->lastUse) oldest = p;
+        }
+        if (oldest == pages_.end() || kept + bytes <= kAtlasBudgetBytes) break;
+        pages_.erase(oldest);
+    }
+    if (!page) {
+        page = pages_.emplace(key, std::make_unique<Page>()).first->second.get();
+        page->size = size;
+        page->lastUse = ++useClock_;
+    }
     page->ascent = baked.ascent;
     page->lineHeight = baked.lineHeight;
     page->glyphs = std::move(baked.glyphs);
-    page->atlas = std::make_shared<Texture2D>(std::move(baked.image), TextureFormat::Alpha8);
-    page->atlas->name = name + " " + std::to_string(size) + "px" +
-                        (steps > 0 ? " outline " + std::to_string(steps) + "/64" : "");
-    page->atlas->SetPixelSource(
-        [face = face_, size, steps] { return BakePage(*face, size, steps).image; });
-    page->lastUse = ++useClock_;
-    const std::size_t bytes = static_cast<std::size_t>(page->atlas->width()) *
-                              static_cast<std::size_t>(page->atlas->height());
-    // Over the budget, the least recently used atlases go (a label still drawing from one
-    // keeps its texture until it lays out again).
-    while (!pages_.empty() && atlasBytes() + bytes > kAtlasBudgetBytes) {
-        auto oldest = std::min_element(
-            pages_.begin(), pages_.end(),
-            [](const auto& a, const auto& b) { return a.second->lastUse < b.second->lastUse; });
-        pages_.erase(oldest);
-    }
-    return *pages_.emplace(key, std::move(page)).first->second;
+    page->drawn = set;
+    ++page->made;
+    page->atlas = std::move(atlas);
+    return *page;
 }
 
 std::size_t Font::atlasBytes() const {
@@ -402,15 +450,16 @@ std::size_t Font::atlasBytes() const {
 }
 
 std::shared_ptr<Texture2D> Font::Atlas(int pixelSize, float outline) {
-    return PageFor(pixelSize, OutlineSteps(outline, pixelSize)).atlas;
+    return PageFor(pixelSize, OutlineSteps(outline, pixelSize), {}).atlas;
 }
 
 glm::vec2 Font::Measure(std::string_view text, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 400);
-    const Page& p = PageFor(pixelSize, 0);
+    const std::vector<std::uint32_t> codePoints = DecodeUtf8(text);
+    const Page& p = PageFor(pixelSize, 0, GlyphsOf(codePoints));
     const float scale = static_cast<float>(pixelSize) / static_cast<float>(p.size);
     float w = 0;
-    for (std::uint32_t cp : DecodeUtf8(text))
+    for (std::uint32_t cp : codePoints)
         if (cp != '\n') w += p.glyphs[GlyphIndex(cp)].advance;
     return {w * scale, p.lineHeight * scale};
 }
@@ -420,14 +469,15 @@ TextLayout Font::Layout(std::string_view text, int pixelSize, glm::vec4 box, Tex
     const int steps = OutlineSteps(outline, pixelSize);
     const bool outlined = steps > 0;
     pixelSize = std::clamp(pixelSize, 4, 400);
-    const Page& p = PageFor(pixelSize, steps);
+    const std::vector<std::uint32_t> codePoints = DecodeUtf8(text);
+    const Page& p = PageFor(pixelSize, steps, GlyphsOf(codePoints));
     const float scale = static_cast<float>(pixelSize) / static_cast<float>(p.size);
     const auto advance = [&](std::uint32_t cp) { return p.glyphs[GlyphIndex(cp)].advance * scale; };
     // Split into lines, breaking at '\n' and, when wrapping, at the last space that fits.
     std::vector<std::vector<std::uint32_t>> lines(1);
     float lineWidth = 0;
     std::size_t lastSpace = std::string::npos;
-    for (std::uint32_t cp : DecodeUtf8(text)) {
+    for (std::uint32_t cp : codePoints) {
         if (cp == '\r') continue;
         if (cp == '\n') {
             lines.emplace_back();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -37,9 +38,11 @@ struct TextLayout {
 };
 
 // A scalable font (TrueType or OpenType) rasterised into glyph atlases at a few fixed pixel
-// sizes; a text at any other size is scaled from the nearest atlas at or above it. An atlas
-// holds Latin-1 (U+0020 to U+00FF; other characters and those the font lacks show as '?')
-// and, when an outline is asked for, the glyphs widened by it. The renderer frees an atlas's
+// sizes; a text at any other size is scaled from the nearest atlas at or above it. Text is
+// drawn in Latin-1 (U+0020 to U+00FF; other characters and those the font lacks show as '?').
+// An atlas holds the glyphs its texts have used so far (and the digits), with, when an outline
+// is asked for, the glyphs widened by it; a text with a glyph it lacks has it made again with
+// that glyph added, and one made eight times holds all of Latin-1. The renderer frees an atlas's
 // pixels once they are on the GPU and has them made again only for a new GL context. A font
 // keeps at most kAtlasBudgetBytes of atlases, dropping the least recently used beyond that.
 // Text is UTF-8; '\n' breaks lines.
@@ -48,6 +51,9 @@ public:
     // The pixel sizes atlases are made at, smallest first.
     static constexpr std::array<int, 7> kAtlasSizes = {16, 24, 32, 48, 64, 96, 128};
     static constexpr std::size_t kAtlasBudgetBytes = std::size_t{8} << 20;
+    // Glyphs a font draws: U+0020 to U+00FF.
+    static constexpr int kCharCount = 224;
+    using GlyphSet = std::bitset<kCharCount>;
 
     // Reads a font file; throws AssetError naming the file when it is missing, is no font or
     // is too damaged to draw.
@@ -73,7 +79,7 @@ public:
                       bool wrap = false, float lineSpacing = 1.0f, float outline = 0.0f);
     // Width of one line (no breaks) and the line height, in pixels.
     glm::vec2 Measure(std::string_view text, int pixelSize);
-    // The atlas a text of this size (and outline) is drawn from.
+    // The atlas texts of this size (and outline) are drawn from now.
     std::shared_ptr<Texture2D> Atlas(int pixelSize, float outline = 0.0f);
 
     // Bytes of the atlases this font keeps (one a texel, as on the GPU), and how many there are.
@@ -88,7 +94,8 @@ private:
     Font();
     // A font on an opened face, once its first glyph has drawn; throws AssetError naming `what`.
     static std::shared_ptr<Font> Checked(std::shared_ptr<Face> face, const std::string& what);
-    Page& PageFor(int pixelSize, int outlineSteps);
+    // The atlas for this size and outline, made (again) when it lacks a glyph of `wanted`.
+    Page& PageFor(int pixelSize, int outlineSteps, const GlyphSet& wanted);
     std::shared_ptr<Face> face_;
     // By atlas size and outline step; `useClock_` orders them by last use.
     std::map<std::pair<int, int>, std::unique_ptr<Page>> pages_;

@@ -167,6 +167,38 @@ TEST(Font, AtlasMemoryStaysBoundedWhateverSizesTextIsDrawnAt) {
     EXPECT_GT(font->atlasBytes(), 0u);
 }
 
+TEST(Font, AnAtlasGainsTheGlyphsNewTextsBringAndOldLayoutsKeepTheirOwn) {
+    World world;
+    auto font = Font::FromMemory(DefaultFontBytes(), "DejaVuSans");
+    const auto inked = [](const TextLayout& l) {
+        for (const GlyphQuad& g : l.glyphs)
+            if (!(g.max.x > g.min.x && g.uvMax.x > g.uvMin.x)) return false;
+        return !l.glyphs.empty();
+    };
+    const TextLayout first = font->Layout("Fit 10", 40, {}, TextAnchor::LowerLeft, false, 1, 3);
+    const std::shared_ptr<Texture2D> firstAtlas = first.atlas;
+    // Digits come with the first atlas: a counter never makes it again.
+    EXPECT_EQ(font->Layout("2345", 40, {}, TextAnchor::LowerLeft, false, 1, 3).atlas, firstAtlas);
+    // New letters make it again, with every glyph drawn, measured and widened.
+    const TextLayout next = font->Layout("Skinny", 40, {}, TextAnchor::LowerLeft, false, 1, 3);
+    EXPECT_NE(next.atlas, firstAtlas);
+    EXPECT_TRUE(inked(next));
+    ASSERT_EQ(next.outlines.size(), next.glyphs.size());
+    EXPECT_GT(font->Measure("Wq", 40).x, font->Measure("i", 40).x * 3);
+    // The first layout still draws from the atlas its coordinates are in.
+    EXPECT_TRUE(inked(first));
+    EXPECT_GT(first.atlas->width(), 0);
+    // An atlas made a few times holds everything: no more remakes whatever comes.
+    for (const char* word : {"Muscular", "Athletic", "BODY", "LEG", "CHEST", "ARM", "Quiz"})
+        font->Layout(word, 40, {}, TextAnchor::LowerLeft, false, 1, 3);
+    const std::shared_ptr<Texture2D> full = font->Atlas(40, 3);
+    const TextLayout rest =
+        font->Layout("\xc3\xa9\xc3\xbf ZXVQ &%$#", 40, {}, TextAnchor::LowerLeft, false, 1, 3);
+    EXPECT_EQ(rest.atlas, full);
+    EXPECT_TRUE(inked(rest));
+    EXPECT_EQ(font->atlasCount(), 2u);  // the outlined atlas, and the plain one Measure reads
+}
+
 TEST(Font, OutlinesWidenEveryGlyphByTheirWidth) {
     World world;
     auto font = Font::Default();
