@@ -130,6 +130,7 @@ void Texture2D::Fill(const Color& c) {
 
 void Texture2D::SetSolid(const std::array<std::uint8_t, 4>& pixel) {
     image_ = Image();
+    readBack_ = false;
     source_ = [w = width_, h = height_, pixel] {
         Image image(w, h);
         image.Fill(pixel);
@@ -144,6 +145,7 @@ Image& Texture2D::pixels() {
 
 void Texture2D::SetImage(Image image) {
     source_ = nullptr;
+    readBack_ = false;
     width_ = image.width;
     height_ = image.height;
     image_ = std::move(image);
@@ -162,6 +164,11 @@ const Image& Texture2D::Resident() const {
 void Texture2D::TakeOwnership() {
     Resident();
     source_ = nullptr;
+    readBack_ = false;
+}
+
+void Texture2D::UseGpuCopy(std::function<Image()> gpuCopy) const {
+    if (readBack_) source_ = std::move(gpuCopy);
 }
 
 void Texture2D::ReleasePixels() const {
@@ -182,8 +189,18 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
             return;
         }
     }
-    const Image src = g.backend->ReadPixels(g.activeTarget, source);
+    Image src = g.backend->ReadPixels(g.activeTarget, source);
+    if (destX == 0 && destY == 0 && src.width == width_ && src.height == height_) {
+        // The whole texture: the read-back becomes its pixels, with no second copy made.
+        if (format_ == TextureFormat::RGB24)
+            for (std::size_t i = 3; i < src.rgba.size(); i += 4) src.rgba[i] = 255;
+        image_ = std::move(src);
+        source_ = nullptr;
+        readBack_ = true;
+        return;
+    }
     TakeOwnership();
+    readBack_ = true;
     if (image_.rgba.empty()) return;
     // The columns of `src` that land inside this texture, copied a row at a time.
     const int x0 = std::max(0, -destX), x1 = std::min(src.width, width_ - destX);

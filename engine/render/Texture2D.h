@@ -75,6 +75,13 @@ public:
     // freeing them after the upload when the source can make them again.
     const Image& PixelsForUpload() const { return Resident(); }
     void ReleasePixels() const;
+    // Whether the pixels were last written by ReadPixels from a drawn picture (the win screen's
+    // photo). A renderer that can read its own copy back gives such a texture that read-back
+    // as its source, so no CPU copy stays beside the GPU's; any other write ends it.
+    bool pixelsReadBack() const { return readBack_; }
+    // For such a renderer, once the texture is uploaded: `gpuCopy` reads its copy back and is
+    // the source from now on (ignored unless pixelsReadBack()).
+    void UseGpuCopy(std::function<Image()> gpuCopy) const;
 
 private:
     // The pixels, made again from the source when they were freed.
@@ -85,9 +92,11 @@ private:
     void SetSolid(const std::array<std::uint8_t, 4>& pixel);
 
     TextureFormat format_ = TextureFormat::RGBA32;
-    // Mutable: the renderer frees and remakes a copy that has a source through const access.
+    // Mutable: the renderer frees and remakes a copy that has a source through const access,
+    // and makes its GPU copy the source of a read-back picture.
     mutable Image image_;
-    std::function<Image()> source_;
+    mutable std::function<Image()> source_;
+    bool readBack_ = false;
 };
 
 template <>

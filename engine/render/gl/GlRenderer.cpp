@@ -214,8 +214,11 @@ struct GlTexture final : GpuResource {
     std::shared_ptr<ContextToken> owner;
     unsigned tex = 0, fbo = 0, depth = 0;
     int w = 0, h = 0;
+    const Texture2D* readBack = nullptr;  // set while this is the texture's only copy
+    std::shared_ptr<const GlTexture*> self = std::make_shared<const GlTexture*>(this);
     ~GlTexture() override {
         if (!owner || !owner->alive) return;
+        if (readBack) std::erase(owner->readBack, readBack);
         owner->api.DeleteTextures(1, &tex);
         if (fbo) owner->api.DeleteFramebuffers(1, &fbo);
         if (depth) owner->api.DeleteRenderbuffers(1, &depth);
@@ -293,6 +296,9 @@ void GlRenderer::SetVertexLayout() {
 }
 
 GlRenderer::~GlRenderer() {
+    // Textures kept only on the GPU take their pixels back while the context still exists.
+    for (const Texture2D* t : std::vector<const Texture2D*>(token_->readBack)) t->image();
+    token_->readBack.clear();
     for (auto& p : programs_)
         if (p) gl_.DeleteProgram(p->id);
     for (unsigned q : timerQueries_)
@@ -595,6 +601,19 @@ unsigned GlRenderer::TextureId(const Texture* texture, unsigned fallback) {
             gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
         } else {
             TexImageRgba(t2->width(), t2->height(), pixels.rgba.data());
+        }
+        if (t2->pixelsReadBack() && t2->format() != TextureFormat::Alpha8) {
+            // A picture read back from a drawn one (the photo): the GPU's copy is exact, so it
+            // is the pixels' source from now on, until the context goes (see ~GlRenderer).
+            if (!g->readBack) token_->readBack.push_back(t2);
+            g->readBack = t2;
+            // Held weakly: a copy of the texture must not read a GPU copy that has gone.
+            t2->UseGpuCopy([owner = std::weak_ptr<ContextToken>(token_), this,
+                            gpu = std::weak_ptr<const GlTexture*>(g->self)] {
+                const auto live = owner.lock();
+                const auto copy = gpu.lock();
+                return live && live->alive && copy ? ReadTexture(**copy) : Image();
+            });
         }
         // Pixels that can be made again (glyph atlases) need no copy beside the GPU's.
         t2->ReleasePixels();
@@ -1271,15 +1290,32 @@ Image GlRenderer::ReadPixels(RenderTexture* source, const RectInt& rect) {
     const int y1 = std::clamp(rect.y + rect.height, 0, size.y);
     Image out(x1 - x0, y1 - y0);
     if (out.width == 0 || out.height == 0) return out;
-    std::vector<std::uint8_t> rows(out.rgba.size());
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    // GL rows run bottom-up; rect.y counts from the top.
-    gl_.ReadPixels(x0, size.y - y1, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    const std::size_t stride = static_cast<std::size_t>(out.width) * 4;
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * stride],
-                    &rows[static_cast<std::size_t>(out.height - 1 - y) * stride], stride);
+    // GL rows run bottom-up; rect.y counts from the top: turned over in place, a row at a time.
+    gl_.ReadPixels(x0, size.y - y1, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                   out.rgba.data());
+    const auto stride = static_cast<std::ptrdiff_t>(out.width) * 4;
+    for (int y = 0, down = out.height - 1; y < down; ++y, --down)
+        std::swap_ranges(out.rgba.begin() + y * stride, out.rgba.begin() + (y + 1) * stride,
+                         out.rgba.begin() + down * stride);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    return out;
+}
+
+Image GlRenderer::ReadTexture(const GlTexture& copy) {
+    const GlTexture* g = &copy;
+    if (g->owner != token_ || g->w <= 0 || g->h <= 0) return Image();
+    GLint bound = 0;
+    gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    unsigned fbo = 0;
+    gl_.GenFramebuffers(1, &fbo);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->tex, 0);
+    Image out(g->w, g->h);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(0, 0, g->w, g->h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(bound));
+    gl_.DeleteFramebuffers(1, &fbo);
     return out;
 }
 

@@ -31,13 +31,17 @@ class Scene;
 namespace gl {
 
 // Whether the renderer's context still exists; GPU resources check it before deleting.
+// `readBack` lists the textures whose only copy is the GPU's (see Texture2D::pixelsReadBack),
+// which the renderer reads back before its context goes.
 struct ContextToken {
     Api api;
     bool alive = true;
+    std::vector<const Texture2D*> readBack;
 };
 
 struct GlProgram;
 struct GlMesh;
+struct GlTexture;
 
 // The GL renderer. Draws each camera from the enabled lists (EnabledList of cameras, lights,
 // renderers and particle systems; no scene walk): one flat list per camera, sorted opaque
@@ -138,6 +142,8 @@ private:
     void StreamQuads(const std::vector<float>& vertices);
     // Feeds finished timer queries to the automatic render scale.
     void ReadSceneTime();
+    // The texels of a texture's GPU copy (RGBA, rows as uploaded); empty if not this context's.
+    Image ReadTexture(const GlTexture& copy);
 
     Options options_;
     std::shared_ptr<ContextToken> token_;

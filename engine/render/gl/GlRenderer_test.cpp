@@ -233,6 +233,63 @@ TEST_P(GlRendererTest, SpritesTextParticlesAndCanvasesAreDrawnOverTheScene) {
     EXPECT_TRUE(Near(At(img, 3, 80), Color::black()));
 }
 
+// A photo read back from a target keeps no CPU copy once drawn: reads come back from the GPU's
+// copy, a write or a new picture keeps its pixels again, and the copy is taken back before the
+// context goes, so the photo outlives its renderer.
+TEST_P(GlRendererTest, ReadBackPhotoIsKeptOnTheGpuOnceDrawnAndTakenBackBeforeTheContextGoes) {
+    Box({0, 0, 0}, Color::red(), 0.2f);
+    auto target = std::make_shared<RenderTexture>(40, 30);
+    GameObject* photoCam = GameObject::Create("PhotoCamera");
+    auto* pc = photoCam->AddComponent<Camera>();
+    pc->targetTexture = target;
+    pc->clearFlags = CameraClearFlags::SolidColor;
+    pc->backgroundColor = Color::green();
+    photoCam->transform().SetPosition({0, 0, -5});
+    pc->SetEnabled(false);
+    const auto takePhoto = [&](Texture2D& photo) {
+        RenderTexture* previous = RenderTexture::active();
+        RenderTexture::SetActive(target.get());
+        pc->Render();
+        photo.ReadPixels({0, 0, target->width(), target->height()}, 0, 0);
+        photo.Apply();
+        RenderTexture::SetActive(previous);
+    };
+    auto photo = std::make_shared<Texture2D>(40, 30, TextureFormat::RGB24);
+    takePhoto(*photo);
+    // Shown on a quad far behind the box, so that drawing it uploads it.
+    GameObject* shown = Box({0, 0, 20}, Color::white(), 0.5f);
+    shown->GetComponent<MeshRenderer>()->material().SetMainTexture(photo);
+    const auto expectPhoto = [&] {
+        EXPECT_TRUE(Near(photo->GetPixel(20, 15), Color::red()));
+        EXPECT_TRUE(Near(photo->GetPixel(1, 1), Color::green()));
+        EXPECT_EQ(photo->GetPixel(1, 1).a, 1.0f);
+    };
+
+    EXPECT_TRUE(photo->pixelsResident());
+    Frame();
+    EXPECT_FALSE(photo->pixelsResident()) << "the photo kept a CPU copy beside the GPU's";
+    expectPhoto();  // read back from the GPU's copy
+
+    // A pixel written in code is kept on the CPU from then on, even after it is drawn again.
+    auto edited = std::make_shared<Texture2D>(40, 30, TextureFormat::RGB24);
+    takePhoto(*edited);
+    edited->SetPixel(0, 0, Color::blue());
+    edited->Apply();
+    shown->GetComponent<MeshRenderer>()->material().SetMainTexture(edited);
+    Frame();
+    EXPECT_TRUE(edited->pixelsResident());
+    EXPECT_TRUE(Near(edited->GetPixel(0, 0), Color::blue()));
+
+    // A new photo, drawn: freed again, then taken back when the renderer goes.
+    shown->GetComponent<MeshRenderer>()->material().SetMainTexture(photo);
+    takePhoto(*photo);
+    Frame();
+    ASSERT_FALSE(photo->pixelsResident());
+    surface.reset();
+    EXPECT_TRUE(photo->pixelsResident());
+    expectPhoto();
+}
+
 TEST_P(GlRendererTest, OutlinedTextShowsAndItsAtlasIsFreedOnceUploadedAndMadeAgainForANewContext) {
     camera->backgroundColor = Color::blue();
     auto* tm = GameObject::Create("Text")->AddComponent<TextMesh>();
