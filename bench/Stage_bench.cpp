@@ -7,7 +7,7 @@
 // Every frame is timed on its own (World::Step, and for rendered runs until the GL has
 // finished) and filed under the phase the game was in: title, load (a frame in which a press
 // builds the stage or the next title), running, gate pass, obstacle hit, goal, win, photo.
-// Per phase the table gives the median, p99 and maximum frame time, the largest main-thread CPU
+// Per phase the table gives the median, p95, p99 and maximum frame time, the largest main-thread CPU
 // time of a frame (which tells a frame that waited for a busy machine from one that worked), the
 // median of the main thread's user-space instructions per frame (perf_event_open; "n/a" where
 // not permitted) and the C++ allocations per frame (the counting operator new below), their
@@ -263,7 +263,7 @@ struct Frame {
 
 struct PhaseFigures {
     int frames = 0;
-    double medianUs = 0, p99Us = 0, maxUs = 0;
+    double medianUs = 0, p95Us = 0, p99Us = 0, maxUs = 0;
     double cpuMaxUs = 0;
     double instructions = -1;  // median per frame; -1 where not counted
     double allocationsMean = 0;
@@ -293,6 +293,7 @@ PhaseFigures Summarise(const std::vector<Frame>& frames, bool withInstructions) 
         f.cpuMaxUs = std::max(f.cpuMaxUs, fr.cpuMicros);
     }
     f.medianUs = Percentile(times, 0.5);
+    f.p95Us = Percentile(times, 0.95);
     f.p99Us = Percentile(times, 0.99);
     f.maxUs = *std::max_element(times.begin(), times.end());
     if (withInstructions) f.instructions = Percentile(instructions, 0.5);
@@ -480,6 +481,7 @@ void ReportCounters(benchmark::State& state, const DayResult& r, bool withInstru
         const std::string k = kPhaseKeys[i];
         state.counters[k + "_frames"] = f.frames;
         state.counters[k + "_median_us"] = f.medianUs;
+        state.counters[k + "_p95_us"] = f.p95Us;
         state.counters[k + "_p99_us"] = f.p99Us;
         state.counters[k + "_max_us"] = f.maxUs;
         state.counters[k + "_cpu_max_us"] = f.cpuMaxUs;
@@ -825,7 +827,8 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
             << " MB), compiled shader code " << mb(g.code) << " MB, file pages " << mb(g.files)
             << " MB\n";
         out << std::left << std::setw(14) << "phase" << std::right << std::setw(7) << "frames"
-            << std::setw(9) << "median" << std::setw(9) << "p99" << std::setw(9) << "max"
+            << std::setw(9) << "median" << std::setw(9) << "p95" << std::setw(9) << "p99"
+            << std::setw(9) << "max"
             << std::setw(9) << "cpu max" << std::setw(13) << "instr/frame" << std::setw(13)
             << "allocs/frame" << std::setw(11) << "allocs max"
             << "\n";
@@ -834,6 +837,7 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
             if (f.frames == 0) continue;
             out << std::left << std::setw(14) << kPhaseNames[i] << std::right << std::setw(7)
                 << f.frames << std::setw(9) << Cell(f.medianUs / scale, ms ? 2 : 1) << std::setw(9)
+                << Cell(f.p95Us / scale, ms ? 2 : 1) << std::setw(9)
                 << Cell(f.p99Us / scale, ms ? 2 : 1) << std::setw(9)
                 << Cell(f.maxUs / scale, ms ? 2 : 1) << std::setw(9)
                 << Cell(f.cpuMaxUs / scale, ms ? 2 : 1) << std::setw(13)
