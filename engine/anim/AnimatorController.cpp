@@ -1,8 +1,8 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
+#include "engine/platform/FileBytes.h"
 #include "engine/platform/Json.h"
 
 namespace engine {
@@ -272,11 +272,9 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
 
 std::shared_ptr<AnimatorController> AssetTraits<AnimatorController>::Load(
     const std::filesystem::path& file, std::string_view assetPath) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return AnimatorController::Parse(text.str(), file, assetPath);
+    const std::optional<std::string> text = ReadFileText(file);
+    if (!text) throw AssetError(file.string() + ": cannot be read");
+    return AnimatorController::Parse(*text, file, assetPath);
 }
 
 }  // namespace engine

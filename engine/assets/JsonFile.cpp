@@ -6,12 +6,12 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/AssetTraits.h"
+#include "engine/platform/FileBytes.h"
 
 namespace engine {
 
@@ -245,16 +245,10 @@ Json ParseJsonText(const std::string& text) {
 
 Json ReadJsonFile(const std::filesystem::path& file) {
     const std::string fileName = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(fileName + ": cannot be read");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (!in || size < 0) throw AssetError(fileName + ": cannot be read");
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), size)) throw AssetError(fileName + ": cannot be read");
+    const std::optional<std::string> text = ReadFileText(file);
+    if (!text) throw AssetError(fileName + ": cannot be read");
     try {
-        return ParseJsonText(text);
+        return ParseJsonText(*text);
     } catch (const Json::exception& e) {
         throw AssetError(fileName + ": malformed JSON: " + e.what());
     }

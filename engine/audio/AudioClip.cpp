@@ -1,12 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/platform/FileBytes.h"
 
 #include <AL/al.h>
 
+#include <bit>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace engine {
@@ -35,6 +37,12 @@ void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 }
 void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
+
+std::vector<std::uint8_t> ReadWav(const std::filesystem::path& file) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
+    if (!bytes) throw AssetError(file.string() + ": cannot be read");
+    return std::move(*bytes);
 }
 
 }  // namespace
@@ -111,17 +119,18 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<std::uint8_t>& b
     const std::size_t frameBytes = static_cast<std::size_t>(channels) * 2;
     const std::size_t frames = dataSize / frameBytes;
     std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(channels));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(ReadU16(data + 2 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        // WAV samples are little-endian: on such a host they are copied as they are.
+        std::memcpy(samples.data(), data, samples.size() * sizeof(std::int16_t));
+    } else {
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<std::int16_t>(ReadU16(data + 2 * i));
+    }
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, rate);
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file.string() + ": cannot be read");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    return FromWav(bytes, file.string(), file.stem().string());
+    return FromWav(ReadWav(file), file.string(), file.stem().string());
 }
 
 std::vector<std::uint8_t> AudioClip::EncodeWav() const {
@@ -175,13 +184,9 @@ unsigned AudioClip::BufferFor(AudioDevice& device) {
 
 std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(const std::filesystem::path& file,
                                                         std::string_view assetPath) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file.string() + ": cannot be read");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
     std::string name(assetPath);
     if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-    return AudioClip::FromWav(bytes, file.string(), std::move(name));
+    return AudioClip::FromWav(ReadWav(file), file.string(), std::move(name));
 }
 
 }  // namespace engine

@@ -1,13 +1,14 @@
 #include "engine/platform/Image.h"
 
+#include "engine/platform/FileBytes.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -28,12 +29,9 @@ Image FromStb(unsigned char* pixels, int w, int h, const std::string& what) {
 }  // namespace
 
 Image ReadPng(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ImageError(file.string() + ": cannot be read");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    if (in.bad()) throw ImageError(file.string() + ": cannot be read");
-    return DecodePng(bytes, file.string());
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
+    if (!bytes) throw ImageError(file.string() + ": cannot be read");
+    return DecodePng(*bytes, file.string());
 }
 
 void Image::Fill(const std::array<std::uint8_t, 4>& pixel) {

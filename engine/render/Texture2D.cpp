@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileBytes.h"
 #include "engine/platform/Log.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
@@ -45,13 +46,9 @@ std::pair<int, int> PngSize(const std::filesystem::path& file) {
     const auto fail = [&](const std::string& why) -> AssetError {
         return AssetError(what + ": cannot decode image (" + why + ")");
     };
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0) throw AssetError(what + ": cannot be read");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        throw AssetError(what + ": cannot be read");
+    const std::optional<std::vector<std::uint8_t>> read = ReadFileBytes(file);
+    if (!read) throw AssetError(what + ": cannot be read");
+    const std::vector<std::uint8_t>& bytes = *read;
     if (bytes.empty()) throw fail("the file is empty");
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < sizeof kSignature ||
