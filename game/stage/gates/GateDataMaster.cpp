@@ -9,23 +9,35 @@
 
 namespace Project::Game::Course {
 
-std::vector<std::shared_ptr<GateData>> GateDataMaster::GetGateDatas() {
+GateDataMaster::Catalogue GateDataMaster::GetGateDatas() {
     return engine::Assets::LoadAll<GateData>(kFolder);
 }
 
 std::shared_ptr<GateData> GateDataMaster::RandomGates() {
-    return Tavel::Core::EnumerableExtensions::RandomPick(GetGateDatas());
+    return RandomGates(GetGateDatas());
+}
+
+std::shared_ptr<GateData> GateDataMaster::RandomGates(const Catalogue& all) {
+    return Tavel::Core::EnumerableExtensions::RandomPick(all);
 }
 
 std::shared_ptr<GateData> GateDataMaster::GetByType(MuscleGroup type) {
-    for (auto& data : GetGateDatas())
+    return GetByType(GetGateDatas(), type);
+}
+
+std::shared_ptr<GateData> GateDataMaster::GetByType(const Catalogue& all, MuscleGroup type) {
+    for (const auto& data : all)
         if (data->muscleGroup == type && data->value > 0) return data;
     return nullptr;
 }
 
 std::shared_ptr<GateData> GateDataMaster::RandomGatesExcept(
     const std::shared_ptr<GateData>& exclude) {
-    const auto all = GetGateDatas();
+    return RandomGatesExcept(GetGateDatas(), exclude);
+}
+
+std::shared_ptr<GateData> GateDataMaster::RandomGatesExcept(
+    const Catalogue& all, const std::shared_ptr<GateData>& exclude) {
     // Drawing again until the draw differs: with nothing else in the catalogue that would
     // never end.
     if (std::all_of(all.begin(), all.end(), [&](const auto& d) { return d == exclude; })) {

@@ -33,9 +33,9 @@ constexpr float kPairLane = 1.5f;       // each gate of a pair stands this far f
 constexpr float kDoubleChance = 0.85f;  // a muscle gate is a pair, otherwise a moving gate
 
 // The gate asset a slot of `group` shows: that group's gain, or any gate for None.
-std::shared_ptr<GateData> GateFor(MuscleGroup group) {
-    if (group == MuscleGroup::None) return GateDataMaster::RandomGates();
-    auto data = GateDataMaster::GetByType(group);
+std::shared_ptr<GateData> GateFor(const GateDataMaster::Catalogue& gates, MuscleGroup group) {
+    if (group == MuscleGroup::None) return GateDataMaster::RandomGates(gates);
+    auto data = GateDataMaster::GetByType(gates, group);
     if (!data)
         throw std::runtime_error(std::string("no gate asset with a positive value for ") +
                                  MuscleGroupName(group) + " under " + GateDataMaster::kFolder);
@@ -82,6 +82,7 @@ std::vector<int> ObstacleGeneratorView::Slots(SeededRandom& r, int count) {
 void ObstacleGeneratorView::Generate(int seed, std::shared_ptr<const CourseData> courseData) {
     if (!courseData) throw std::invalid_argument("ObstacleGeneratorView::Generate: no course");
     SeededRandom r(seed);
+    gates_.reset();
     Tavel::Core::EnumerableExtensions::Shuffle(partList);
     std::vector<int> slots = Slots(r, courseData->count());
     Tavel::Core::EnumerableExtensions::Shuffle(slots);
@@ -106,6 +107,12 @@ void ObstacleGeneratorView::Generate(int seed, std::shared_ptr<const CourseData>
             CreateMoving(courseData, r, i, MuscleGroup::None);
         }
     }
+    gates_.reset();
+}
+
+const GateDataMaster::Catalogue& ObstacleGeneratorView::Gates() {
+    if (!gates_) gates_ = GateDataMaster::GetGateDatas();
+    return *gates_;
 }
 
 void ObstacleGeneratorView::CreateDouble(const std::shared_ptr<const CourseData>& courseData,
@@ -117,7 +124,7 @@ void ObstacleGeneratorView::CreateDouble(const std::shared_ptr<const CourseData>
 
     GateView* left = GateView::Create(nullptr);
     r.Int(1, 500);
-    std::shared_ptr<GateData> d = GateFor(muscleGroup);
+    std::shared_ptr<GateData> d = GateFor(Gates(), muscleGroup);
     left->SetData(d);
     left->gameObject().SetParent(&gameObject(), true);
     left->transform().SetPositionAndRotation(courseData->GetPointAt(at, -kPairLane).position(),
@@ -126,7 +133,7 @@ void ObstacleGeneratorView::CreateDouble(const std::shared_ptr<const CourseData>
     r.Int(1, 500);
     GateView* right = GateView::Create(nullptr);
     TiePair(*left, *right);
-    right->SetData(GateDataMaster::RandomGatesExcept(d));
+    right->SetData(GateDataMaster::RandomGatesExcept(Gates(), d));
     right->gameObject().SetParent(&gameObject(), true);
     right->transform().SetPositionAndRotation(courseData->GetPointAt(at, kPairLane).position(),
                                               Yaw(o));
@@ -139,7 +146,7 @@ void ObstacleGeneratorView::CreateMoving(const std::shared_ptr<const CourseData>
     const float o = courseData->GetPointAt(static_cast<float>(i), 0.0f).orientation();
     MovingGateView* gate = MovingGateView::CreateMoving(nullptr);
     gate->SetPosition(i, courseData);
-    gate->SetData(GateFor(muscleGroup));
+    gate->SetData(GateFor(Gates(), muscleGroup));
     gate->gameObject().SetParent(&gameObject(), true);
     gate->transform().SetRotation(Yaw(o));
 }

@@ -2,10 +2,12 @@
 
 #include "core/helper/Attributes.h"
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/model-view/AbstractView.h"
 #include "game/runner/MuscleGroup.h"
+#include "game/stage/gates/GateDataMaster.h"
 
 namespace engine {
 class GameObject;
@@ -50,6 +52,11 @@ public:
     static std::vector<int> Slots(SeededRandom& r, int count);
 
 private:
+    // The gate catalogue, read from the asset store once per Generate, when the first gate
+    // needs it, and dropped when the course is laid out.
+    const GateDataMaster::Catalogue& Gates();
+    std::optional<GateDataMaster::Catalogue> gates_;
+
     void CreateDouble(const std::shared_ptr<const CourseData>& courseData, SeededRandom& r, int i,
                       MuscleGroup muscleGroup);
     void CreateMoving(const std::shared_ptr<const CourseData>& courseData, SeededRandom& r, int i,
