@@ -21,8 +21,10 @@ Image FromStb(unsigned char* pixels, int w, int h, const std::string& what) {
     if (!pixels)
         throw ImageError(what + ": cannot decode image (" + std::string(stbi_failure_reason()) + ")");
     std::unique_ptr<unsigned char, void (*)(void*)> owned(pixels, stbi_image_free);
-    Image image(w, h);
-    std::memcpy(image.rgba.data(), pixels, image.rgba.size());
+    Image image;  // filled straight from the decoder's pixels, without clearing them first
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
     return image;
 }
 
