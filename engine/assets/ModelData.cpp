@@ -73,7 +73,13 @@ public:
         const tinygltf::Accessor& a = Accessor(index, what);
         if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)) != components)
             Fail(what + ": expected " + std::to_string(components) + " components per element");
-        if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT || a.normalized)
+        // Indices and joints are stored unsigned; a signed or floating value could be negative
+        // or beyond 32 bits, which no cast to unsigned turns into an index.
+        const int type = a.componentType;
+        if ((type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+             type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+             type != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) ||
+            a.normalized)
             Fail(what + ": expected unsigned integers");
         const Layout layout = Check(a, what);
         std::vector<std::uint32_t> out(a.count * static_cast<std::size_t>(components));

@@ -91,6 +91,28 @@ TEST(ModelDataErrors, DamagedFilesFailNamingTheFile) {
     b.model.meshes.push_back(mesh);
     ASSERT_TRUE(b.Write(dir / "Models" / "BadIndex.gltf"));
 
+    // Indices stored signed: -1 is no index, whatever a cast to unsigned would make of it.
+    testing::GltfBuilder sb;
+    tinygltf::Primitive sp;
+    sp.attributes["POSITION"] = sb.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, TINYGLTF_TYPE_VEC3, 3);
+    sp.indices = sb.Accessor(std::vector<std::int16_t>{0, 1, -1}, TINYGLTF_COMPONENT_TYPE_SHORT,
+                             TINYGLTF_TYPE_SCALAR, 3);
+    tinygltf::Mesh signedMesh;
+    signedMesh.name = "Signed";
+    signedMesh.primitives.push_back(sp);
+    sb.model.meshes.push_back(signedMesh);
+    ASSERT_TRUE(sb.Write(dir / "Models" / "SignedIndex.gltf"));
+    EXPECT_THROW(
+        {
+            try {
+                Assets::Load<ModelData>("Models/SignedIndex");
+            } catch (const AssetError& e) {
+                EXPECT_THAT(e.what(), ::testing::HasSubstr("expected unsigned integers"));
+                throw;
+            }
+        },
+        AssetError);
+
     // A buffer outside the model's folder is not read, even when the file exists.
     std::ofstream(dir / "secret.bin") << std::string(36, '\0');
     std::ofstream(dir / "Models" / "Outside.gltf")
