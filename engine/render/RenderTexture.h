@@ -22,6 +22,10 @@ public:
     int depth;
     bool isRenderTarget() const override { return true; }
 
+    // Frees the target's GPU copy (its colour and depth); a camera that draws into it again
+    // makes a new one. What was drawn is lost: read it back first.
+    void Release() const { gpu().resource.reset(); }
+
     // The target that ReadPixels reads from; nullptr means the screen. Not owned.
     static RenderTexture* active();
     static void SetActive(RenderTexture* target);

@@ -184,6 +184,9 @@ engine::Routine CameraView::CaptureRoutine(
         photo->ReadPixels({0, 0, size.x, size.y}, 0, 0);
         photo->Apply();
         engine::RenderTexture::SetActive(previous);
+        // The photo has its own copy, and the preview is off until the next stage's: its
+        // target (colour and depth, 2.6 MB at 512 x 640) goes until then.
+        if (target) target->Release();
     }
     co_await engine::WaitForNextFrame{};
     if (callback) callback(std::move(photo));

@@ -163,6 +163,19 @@ TEST_P(GlRendererTest, RenderTargetReadBackHasTheTargetsSizeAndContent) {
     EXPECT_TRUE(Near(tex.GetPixel(20, 15), Color::red()));
     EXPECT_TRUE(Near(tex.GetPixel(1, 1), Color::green()));
     EXPECT_EQ(RenderTexture::active(), previous);
+
+    // Released, the target's GPU copy goes, and the next camera draw makes it again.
+    target->Release();
+    EXPECT_EQ(target->gpu().resource, nullptr);
+    pc->backgroundColor = Color::blue();
+    RenderTexture::SetActive(target.get());
+    pc->Render();
+    Texture2D again(target->width(), target->height(), TextureFormat::RGB24);
+    again.ReadPixels({0, 0, target->width(), target->height()}, 0, 0);
+    RenderTexture::SetActive(previous);
+    EXPECT_NE(target->gpu().resource, nullptr);
+    EXPECT_TRUE(Near(again.GetPixel(20, 15), Color::red()));
+    EXPECT_TRUE(Near(again.GetPixel(1, 1), Color::blue()));
 }
 
 TEST_P(GlRendererTest, ClockwiseFacesAreFrontFacesAndBackFacesAreNotDrawn) {
