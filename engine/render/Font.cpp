@@ -254,7 +254,7 @@ BakedPage BakePage(Font::Face& f, int size, int outlineSteps, Font::GlyphSet set
     while (static_cast<std::size_t>(width) * static_cast<std::size_t>(width) < area * 5 / 4 &&
            width < 4096)
         width *= 2;
-    width = std::max(width, widest);
+    while (width < widest) width *= 2;  // a power of two, as the shape of texture below says
     int x = kPadding, y = kPadding, shelf = 0;
     for (const Item& item : order) {
         const Raster& r = *item.raster;
@@ -267,7 +267,11 @@ BakedPage BakePage(Font::Face& f, int size, int outlineSteps, Font::GlyphSet set
         x += r.w + kPadding;
         shelf = std::max(shelf, r.h);
     }
-    const int height = std::max(4, (y + shelf + kPadding + 3) / 4 * 4);
+    // Rows in fours, and never a power of two: the width always is one, so every atlas is the
+    // same shape of texture to the renderer, which on a software rasteriser keeps a copy of
+    // its UI program per shape and compiles one for a new shape the first time it draws it.
+    int height = std::max(4, (y + shelf + kPadding + 3) / 4 * 4);
+    while ((height & (height - 1)) == 0) height += 4;
     page.image = Image(width, height);
     for (std::size_t i = 0; i < page.image.rgba.size(); i += 4)
         page.image.rgba[i] = page.image.rgba[i + 1] = page.image.rgba[i + 2] = 255;

@@ -197,6 +197,18 @@ TEST(Font, AnAtlasGainsTheGlyphsNewTextsBringAndOldLayoutsKeepTheirOwn) {
     EXPECT_EQ(rest.atlas, full);
     EXPECT_TRUE(inked(rest));
     EXPECT_EQ(font->atlasCount(), 2u);  // the outlined atlas, and the plain one Measure reads
+
+    // Whatever its glyphs, an atlas is a power of two wide and not high: one shape of texture,
+    // so the renderer never meets a new one in the middle of a day.
+    const auto pow2 = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+    for (const char* text : {"W", "Wi", "\xc3\x86\xc3\x86\xc3\x86", "ABCDEFGH", "ij", ".", "+10 BODY"})
+        for (int px : {16, 24, 48, 64, 128}) {
+            auto f = Font::FromMemory(DefaultFontBytes(), "DejaVuSans");
+            const TextLayout l = f->Layout(text, px, {}, TextAnchor::LowerLeft, false, 1, px / 16.0f);
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(px));
+            EXPECT_TRUE(pow2(l.atlas->width()));
+            EXPECT_FALSE(pow2(l.atlas->height()));
+        }
 }
 
 TEST(Font, OutlinesWidenEveryGlyphByTheirWidth) {
