@@ -113,11 +113,29 @@ Font::GlyphSet StarterGlyphs() {
     return set;
 }
 
-// An atlas made this many times holds every glyph when it is made next, so texts that keep
-// bringing new characters stop costing a new atlas each time. The first few remakes add only
-// what is missing: a new stage lays out a dozen labels in one frame, each bringing a glyph or
-// two, and remaking a small atlas a few times costs less than drawing all 224 once.
-constexpr int kRemakesBeforeAll = 8;
+// The first remakes of an atlas add only what is missing: a new stage lays out a dozen labels
+// in one frame, each bringing a glyph or two, and remaking a small atlas a few times costs less
+// than drawing all 224 once. From this many on, a missing glyph brings its whole block (below),
+// so texts that keep bringing new characters stop costing remakes after a few more, and no
+// remake draws much more than the texts use: all of Latin-1 with an outline takes 8 to 16 ms.
+constexpr int kRemakesBeforeBlocks = 4;
+
+// The block of Latin-1 a glyph is in: the digits, the capitals, the small letters, the other
+// ASCII signs, or the rest (U+007F to U+00FF).
+int BlockIndex(std::size_t glyph) {
+    const auto cp = static_cast<std::uint32_t>(glyph) + kFirstChar;
+    if (cp >= '0' && cp <= '9') return 0;
+    if (cp >= 'A' && cp <= 'Z') return 1;
+    if (cp >= 'a' && cp <= 'z') return 2;
+    return cp < 0x7F ? 3 : 4;
+}
+
+Font::GlyphSet BlockOf(std::size_t glyph) {
+    Font::GlyphSet set;
+    for (std::size_t i = 0; i < set.size(); ++i)
+        if (BlockIndex(i) == BlockIndex(glyph)) set.set(i);
+    return set;
+}
 
 // The atlas size a text of `pixelSize` is scaled from: the smallest at or above it.
 int AtlasSizeFor(int pixelSize) {
@@ -406,7 +424,11 @@ Font::Page& Font::PageFor(int pixelSize, int steps, const GlyphSet& wanted) {
     GlyphSet set = wanted | StarterGlyphs();
     if (page) {
         set |= page->drawn;
-        if (page->made >= kRemakesBeforeAll) set.set();
+        if (page->made >= kRemakesBeforeBlocks) {
+            const GlyphSet missing = wanted & ~page->drawn;
+            for (std::size_t i = 0; i < missing.size(); ++i)
+                if (missing.test(i)) set |= BlockOf(i);
+        }
     }
     set.set(GlyphIndex('?'));
     BakedPage baked = BakePage(*face_, size, steps, set);

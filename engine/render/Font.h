@@ -42,7 +42,8 @@ struct TextLayout {
 // drawn in Latin-1 (U+0020 to U+00FF; other characters and those the font lacks show as '?').
 // An atlas holds the glyphs its texts have used so far (and the digits), with, when an outline
 // is asked for, the glyphs widened by it; a text with a glyph it lacks has it made again with
-// that glyph added, and one made eight times holds all of Latin-1. The renderer frees an atlas's
+// that glyph added (once made four times, with the glyph's whole block: digits, capitals,
+// small letters, other ASCII signs, the rest of Latin-1). The renderer frees an atlas's
 // pixels once they are on the GPU and has them made again only for a new GL context. A font
 // keeps at most kAtlasBudgetBytes of atlases, dropping the least recently used beyond that.
 // Text is UTF-8; '\n' breaks lines.

@@ -188,12 +188,20 @@ TEST(Font, AnAtlasGainsTheGlyphsNewTextsBringAndOldLayoutsKeepTheirOwn) {
     // The first layout still draws from the atlas its coordinates are in.
     EXPECT_TRUE(inked(first));
     EXPECT_GT(first.atlas->width(), 0);
-    // An atlas made a few times holds everything: no more remakes whatever comes.
+    // An atlas made a few times takes whole blocks: a new capital brings all the capitals, a
+    // new small letter all of those, and then no text of them makes it again.
     for (const char* word : {"Muscular", "Athletic", "BODY", "LEG", "CHEST", "ARM", "Quiz"})
         font->Layout(word, 40, {}, TextAnchor::LowerLeft, false, 1, 3);
+    const std::shared_ptr<Texture2D> letters = font->Atlas(40, 3);
+    const TextLayout words =
+        font->Layout("ZXVW jqwxyz 789", 40, {}, TextAnchor::LowerLeft, false, 1, 3);
+    EXPECT_EQ(words.atlas, letters);
+    EXPECT_TRUE(inked(words));
+    // Signs and the rest of Latin-1 come the same way, each block once.
+    font->Layout("\xc3\xa9&", 40, {}, TextAnchor::LowerLeft, false, 1, 3);
     const std::shared_ptr<Texture2D> full = font->Atlas(40, 3);
     const TextLayout rest =
-        font->Layout("\xc3\xa9\xc3\xbf ZXVQ &%$#", 40, {}, TextAnchor::LowerLeft, false, 1, 3);
+        font->Layout("\xc3\xbf\xc3\xb1 %$#@!", 40, {}, TextAnchor::LowerLeft, false, 1, 3);
     EXPECT_EQ(rest.atlas, full);
     EXPECT_TRUE(inked(rest));
     EXPECT_EQ(font->atlasCount(), 2u);  // the outlined atlas, and the plain one Measure reads
