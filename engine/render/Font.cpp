@@ -137,6 +137,11 @@ Font::GlyphSet BlockOf(std::size_t glyph) {
     return set;
 }
 
+// An atlas's bytes on the GPU: one a texel.
+std::size_t TexelCount(const Texture2D& atlas) {
+    return static_cast<std::size_t>(atlas.width()) * static_cast<std::size_t>(atlas.height());
+}
+
 // The atlas size a text of `pixelSize` is scaled from: the smallest at or above it.
 int AtlasSizeFor(int pixelSize) {
     for (int s : Font::kAtlasSizes)
@@ -430,15 +435,13 @@ Font::Page& Font::PageFor(int pixelSize, int steps, const GlyphSet& wanted) {
                 if (missing.test(i)) set |= BlockOf(i);
         }
     }
-    set.set(GlyphIndex('?'));
     BakedPage baked = BakePage(*face_, size, steps, set);
     auto atlas = std::make_shared<Texture2D>(std::move(baked.image), TextureFormat::Alpha8);
     atlas->name = name + " " + std::to_string(size) + "px" +
                   (steps > 0 ? " outline " + std::to_string(steps) + "/64" : "");
     atlas->SetPixelSource(
         [face = face_, size, steps, set] { return BakePage(*face, size, steps, set).image; });
-    const std::size_t bytes =
-        static_cast<std::size_t>(atlas->width()) * static_cast<std::size_t>(atlas->height());
+    const std::size_t bytes = TexelCount(*atlas);
     // Over the budget, the least recently used atlases go (a label still drawing from one
     // keeps its texture until it lays out again).
     for (;;) {
@@ -446,8 +449,7 @@ Font::Page& Font::PageFor(int pixelSize, int steps, const GlyphSet& wanted) {
         auto oldest = pages_.end();
         for (auto p = pages_.begin(); p != pages_.end(); ++p) {
             if (p->second.get() == page) continue;
-            kept += static_cast<std::size_t>(p->second->atlas->width()) *
-                    static_cast<std::size_t>(p->second->atlas->height());
+            kept += TexelCount(*p->second->atlas);
             if (oldest == pages_.end() || p->second->lastUse < oldest->second->lastUse) oldest = p;
         }
         if (oldest == pages_.end() || kept + bytes <= kAtlasBudgetBytes) break;
@@ -469,9 +471,7 @@ Font::Page& Font::PageFor(int pixelSize, int steps, const GlyphSet& wanted) {
 
 std::size_t Font::atlasBytes() const {
     std::size_t total = 0;
-    for (const auto& [key, page] : pages_)
-        total += static_cast<std::size_t>(page->atlas->width()) *
-                 static_cast<std::size_t>(page->atlas->height());
+    for (const auto& [key, page] : pages_) total += TexelCount(*page->atlas);
     return total;
 }
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/platform/FileBytes.h"
 #include "engine/loop/World.h"
 #include "engine/render/TextLayoutCache.h"
 #include "engine/render/UiDrawList.h"
@@ -101,10 +101,10 @@ TEST(Font, DefaultIsTheAssetStoresBundledFont) {
 }
 
 std::vector<std::uint8_t> DefaultFontBytes() {
-    std::ifstream in(std::filesystem::path(FLEXRUN_BUILD_ASSETS_DIR) / "Fonts/DejaVuSans.ttf",
-                     std::ios::binary);
-    if (!in) in.open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto bytes =
+        ReadFileBytes(std::filesystem::path(FLEXRUN_BUILD_ASSETS_DIR) / "Fonts/DejaVuSans.ttf");
+    if (!bytes) bytes = ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    return bytes.value_or(std::vector<std::uint8_t>{});
 }
 
 TEST(Font, DamagedFontsFailWithTheirNameOrDrawWithoutCrashing) {

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/loop/World.h"
+#include "engine/platform/FileBytes.h"
 
 namespace engine {
 namespace {
@@ -88,11 +88,6 @@ TEST(Texture2D, OneColourPicturesReadAsFilledAndKeepWrites) {
     EXPECT_EQ(filled.GetPixel(2, 1), Color::red());
 }
 
-std::vector<std::uint8_t> FileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
@@ -106,7 +101,7 @@ TEST(Texture2D, NullRendererLoadsPicturesWithoutDecodingAndRejectsDamagedFiles) 
     picture.Pixel(4, 2)[1] = 255;
     picture.Pixel(4, 2)[3] = 255;
     const auto dir = AssetFolderWith("flexrun_texture2d_lazy_test", "Textures/Good.png", picture);
-    const std::vector<std::uint8_t> good = FileBytes(dir / "Textures/Good.png");
+    const std::vector<std::uint8_t> good = ReadFileBytes(dir / "Textures/Good.png").value();
 
     auto texture = Assets::Load<Texture2D>("Textures/Good");
     ASSERT_NE(texture, nullptr);
