@@ -16,6 +16,34 @@ ScreenLoader::State& ScreenLoader::state() {
     return engine::ProcessState::Current().Get<State>();
 }
 
+namespace {
+
+// The spare copy of `path`, taken out of the spares and woken at the scene's root, or nullptr.
+engine::GameObject* TakeSpare(ScreenLoader::State& s, std::string_view path) {
+    auto it = s.spares.find(path);
+    if (it == s.spares.end()) return nullptr;
+    engine::GameObject* spare = it->second.get();
+    s.spares.erase(it);
+    if (spare) spare->SetParent(nullptr);
+    return spare;
+}
+
+}  // namespace
+
+engine::GameObject* ScreenLoader::Prepare(std::string_view path) {
+    State& s = state();
+    auto it = s.spares.find(path);
+    if (it != s.spares.end() && it->second) return it->second.get();
+    if (!s.spareHolder) {
+        engine::GameObject* holder = engine::GameObject::Create("Spare screens");
+        holder->SetActive(false);
+        s.spareHolder = engine::Ref<engine::GameObject>(holder);
+    }
+    engine::GameObject* spare = engine::InstantiateTemplate(path, s.spareHolder.get());
+    s.spares.insert_or_assign(std::string(path), engine::Ref<engine::GameObject>(spare));
+    return spare;
+}
+
 engine::GameObject* ScreenLoader::LoadObject(std::string_view path, int sortOrder) {
     State& s = state();
     if (!s.eventSystemInited) {
@@ -30,7 +58,8 @@ engine::GameObject* ScreenLoader::LoadObject(std::string_view path, int sortOrde
     auto& layer = s.orders[sortOrder];
     std::erase_if(layer, [](const engine::Ref<engine::GameObject>& o) { return !o; });
 
-    engine::GameObject* screen = engine::InstantiateTemplate(path);
+    engine::GameObject* screen = TakeSpare(s, path);
+    if (!screen) screen = engine::InstantiateTemplate(path);
     layer.emplace_back(screen);
 
     auto* canvas = screen->GetComponent<engine::ui::Canvas>();

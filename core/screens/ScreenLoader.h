@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +23,10 @@ public:
         // Screens of each layer, oldest first; destroyed ones linger until the next Load into
         // that layer (a screen destroyed with Destroy counts until the end of its frame).
         std::map<int, std::vector<engine::Ref<engine::GameObject>>> orders;
+        // Copies made ahead by Prepare, by template path, and the inactive object they wait
+        // under.
+        std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> spares;
+        engine::Ref<engine::GameObject> spareHolder;
     };
 
     // Copies the template at `path` to the scene root into layer `sortOrder` and returns its
@@ -35,6 +41,13 @@ public:
     }
     // The same, returning the copy's root object.
     static engine::GameObject* LoadObject(std::string_view path, int sortOrder);
+
+    // Copies the template at `path` ahead of time, so that the next Load of it takes this copy
+    // and copies nothing: copying a large screen is most of the frame that opens it. The copy
+    // waits under an inactive object "Spare screens" and wakes (Awake, OnEnable) only when a
+    // Load takes it. One spare per path: while one waits, Prepare makes none. Returns it.
+    // Throws like Load when there is no template.
+    static engine::GameObject* Prepare(std::string_view path);
 
     static State& state();
 };

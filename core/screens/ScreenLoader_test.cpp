@@ -120,5 +120,40 @@ TEST_F(ScreenLoaderTest, ALoadedScreenTakesTapsAndDraws) {
     EXPECT_EQ(lists[0].quads[1].v[0].position, glm::vec2(120, 140));  // the button
 }
 
+TEST_F(ScreenLoaderTest, APreparedCopyWaitsUnseenUntilTheNextLoadTakesIt) {
+    engine::ui::SetScreenSize(540, 960);
+    engine::GameObject* spare = ScreenLoader::Prepare(kScreen);
+    EXPECT_EQ(ScreenLoader::Prepare(kScreen), spare);  // one spare while it waits
+    EXPECT_FALSE(spare->activeInHierarchy());
+    EXPECT_TRUE(spare->activeSelf());
+    EXPECT_EQ(world.scene().FindObjectOfType<engine::ui::Canvas>(), nullptr);
+    EXPECT_TRUE(engine::UiRenderQueue::Current().Collect(engine::ui::ScreenSize()).empty());
+
+    auto* canvas = ScreenLoader::Load<engine::ui::Canvas>(kScreen, 2);
+    EXPECT_EQ(&canvas->gameObject(), spare);
+    EXPECT_EQ(spare->parent(), nullptr);
+    EXPECT_TRUE(spare->activeInHierarchy());
+    EXPECT_EQ(Order(canvas), 21);
+    auto lists = engine::UiRenderQueue::Current().Collect(engine::ui::ScreenSize());
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].quads[0].v[2].position, glm::vec2(540, 960));  // placed as a fresh copy
+
+    // Taken spares are not taken twice; a destroyed spare leaves Load to copy anew.
+    EXPECT_NE(&ScreenLoader::Load<engine::ui::Canvas>(kScreen, 2)->gameObject(), spare);
+    engine::GameObject* next = ScreenLoader::Prepare(kScreen);
+    EXPECT_NE(next, spare);
+    engine::DestroyImmediate(next);
+    auto* fresh = ScreenLoader::Load<engine::ui::Canvas>(kScreen, 2);
+    EXPECT_TRUE(fresh->gameObject().activeInHierarchy());
+    EXPECT_EQ(Order(fresh), 23);
+
+    try {
+        ScreenLoader::Prepare("Prefabs/Test/Missing");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Prefabs/Test/Missing doesn't exist");
+    }
+}
+
 }  // namespace
 }  // namespace Tavel::Core

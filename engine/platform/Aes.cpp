@@ -5,6 +5,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,25 @@ namespace {
 struct CtxDeleter {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
+struct CipherDeleter {
+    void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+};
+using FetchedCipher = std::unique_ptr<EVP_CIPHER, CipherDeleter>;
+
+// The CBC cipher for a key size, fetched from the default provider once per process. Given the
+// built-in EVP_aes_*_cbc objects instead, every EVP_CipherInit_ex looks the implementation up
+// again, which was half the instructions of encrypting a saved record. Falls back to the
+// built-in object when the fetch fails, so that setting up reports OpenSSL's own reason.
+const EVP_CIPHER* CbcCipher(int keyBits) {
+    static const std::array<FetchedCipher, 3> fetched = {
+        FetchedCipher(EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr)),
+        FetchedCipher(EVP_CIPHER_fetch(nullptr, "AES-192-CBC", nullptr)),
+        FetchedCipher(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr))};
+    const std::size_t i = keyBits == 128 ? 0 : keyBits == 192 ? 1 : 2;
+    if (fetched[i]) return fetched[i].get();
+    ERR_clear_error();
+    return i == 0 ? EVP_aes_128_cbc() : i == 1 ? EVP_aes_192_cbc() : EVP_aes_256_cbc();
+}
 
 std::span<const std::uint8_t> Bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -73,9 +93,7 @@ std::vector<std::uint8_t> Aes::Run(std::span<const std::uint8_t> input, bool enc
     if (key_.size() * 8 != static_cast<std::size_t>(keyBits_))
         throw CryptoError("AES key is not set (or does not match the key size)");
     if (iv_.size() != 16) throw CryptoError("AES initialisation vector is not set");
-    const EVP_CIPHER* cipher = keyBits_ == 128   ? EVP_aes_128_cbc()
-                               : keyBits_ == 192 ? EVP_aes_192_cbc()
-                                                 : EVP_aes_256_cbc();
+    const EVP_CIPHER* cipher = CbcCipher(keyBits_);
     std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
     if (!ctx) throw CryptoError("cannot create a cipher context: " + OpenSslReason());
     if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key_.data(), iv_.data(), encrypt ? 1 : 0) !=

@@ -10,9 +10,7 @@
 #include "core/screens/Transitioner.h"
 #include "core/sound/Audio.h"
 #include "core/sound/SoundManager.h"
-#include "engine/assets/AssetStore.h"
 #include "engine/assets/Assets.h"
-#include "engine/assets/Prefab.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/loop/World.h"
 #include "engine/platform/Prefs.h"
@@ -343,19 +341,20 @@ TEST_F(WinUITest, SetContinueActionReplacesTheWayBack) {
 }
 
 TEST_F(WinUITest, TheStageOpensThisScreenAndEveryOpeningIsInTheHistory) {
-    // What the stage calls while it is built reads the screen's template into the store.
+    // What the stage calls while it is built copies the screen, unseen, for the goal to open.
     auto prepare = Game::Stage::GetWinScreenPreparer();
     ASSERT_NE(prepare, nullptr);
-    auto& templates = engine::AssetStore::Current().cache[typeid(engine::Prefab)];
-    templates.clear();
     prepare();
-    EXPECT_TRUE(templates.contains(WinUIView::kPath));
+    EXPECT_EQ(world.scene().FindObjectOfType<WinUIView>(), nullptr);
+    WinUIView* prepared = world.scene().FindObjectOfType<WinUIView>(true);
+    ASSERT_NE(prepared, nullptr);
     auto opener = Game::Stage::GetWinScreenOpener();
     ASSERT_NE(opener, nullptr);
     RunnerStats* stats = Stats({{MuscleGroup::Abs, 50}});
     auto* screen = dynamic_cast<WinUIView*>(opener(stats));
-    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen, prepared);
     EXPECT_EQ(screen->stats.get(), stats);
+    EXPECT_FALSE(Shown(screen->captureBtn));  // woken as a fresh copy
     auto& history = Tavel::Core::Transitioner::state();
     ASSERT_TRUE(history.latestFunc.has_value());
     EXPECT_EQ(history.latestFunc->tier, -1);
