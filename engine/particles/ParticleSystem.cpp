@@ -79,11 +79,16 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    if (count <= 0 || static_cast<int>(particles_.size()) >= maxParticles) return;
+    // The system's world placement, worked out once for the whole burst (it walks the parents).
+    Placement placement;
+    if (simulationSpace == ParticleSpace::World)
+        placement = {transform().localToWorldMatrix(), transform().rotation()};
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i)
+        EmitOne(placement);
 }
 
-void ParticleSystem::EmitOne() {
-    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+void ParticleSystem::EmitOne(const Placement& placement) {
     glm::vec3 position(0.0f), direction(0.0f, 0.0f, 1.0f);
     switch (shape.type) {
         case ParticleShapeType::Cone: {
@@ -116,8 +121,8 @@ void ParticleSystem::EmitOne() {
     p.color = startColor == startColorMax ? startColor
                                           : Color::Lerp(startColor, startColorMax, Random::value());
     if (simulationSpace == ParticleSpace::World) {
-        p.position = transform().TransformPoint(position);
-        p.velocity = transform().TransformDirection(direction) * speed;
+        p.position = glm::vec3(placement.toWorld * glm::vec4(position, 1.0f));
+        p.velocity = (placement.rotation * direction) * speed;
     } else {
         p.position = position;
         p.velocity = direction * speed;

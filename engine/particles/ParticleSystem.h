@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/platform/Color.h"
@@ -112,7 +114,12 @@ private:
     enum class State : std::uint8_t { Stopped, Playing, Paused };
     template <class Fn>
     void ForTree(bool withChildren, Fn&& fn);
-    void EmitOne();
+    // Where a world-space system is: its transform's matrix and rotation.
+    struct Placement {
+        glm::mat4 toWorld{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    void EmitOne(const Placement& placement);
     void Emit(float fromTime, float toTime);
 
     State state_ = State::Stopped;

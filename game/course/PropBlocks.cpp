@@ -18,7 +18,9 @@ void ReadFields(PropBlocks::Block& block, engine::FieldReader& reader) {
     reader.Read("center", block.center).Read("size", block.size).Read("color", block.color);
 }
 
-void PropBlocks::Awake() {
+void PropBlocks::Build() {
+    if (built_) return;
+    built_ = true;
     BoxMeshBuilder builder;
     for (const Block& b : blocks) builder.AddBox(b.center, b.size, b.color);
     auto* filter = GetComponent<engine::MeshFilter>();

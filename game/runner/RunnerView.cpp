@@ -18,6 +18,7 @@
 #include "engine/rx/AddTo.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "game/course/PropBlocks.h"
 #include "game/runner/CharacterMaster.h"
 #include "game/runner/RunnerGauge.h"
 #include "game/runner/RunnerStats.h"
@@ -127,7 +128,7 @@ void RunnerView::PassGate(MuscleGroup muscleGroup, std::int32_t value,
     SetActive(carpet, isCarpet);
     for (const auto& bell : dumbBells) SetActive(bell, isDumbBell);
 
-    if (!tintsLoaded) LoadTints();
+    if (!tintsLoaded) PrepareGatePasses();
     const auto group = static_cast<std::size_t>(muscleGroup);
     const std::shared_ptr<engine::Texture2D> tint = group < tints.size() ? tints[group] : nullptr;
     if (!tint || value <= 0) return;
@@ -139,12 +140,13 @@ void RunnerView::PassGate(MuscleGroup muscleGroup, std::int32_t value,
     muscleHighlightCR = StartCoroutine(MuscleHighLight());
 }
 
-void RunnerView::LoadTints() {
+void RunnerView::PrepareGatePasses() {
     // A damaged tint costs only its highlight: logged once, the run goes on.
     for (std::size_t group = 0; group < tints.size(); ++group)
         tints[group] = engine::Assets::LoadOrSkip<engine::Texture2D>(
             std::string(kTintFolder) + MuscleGroupName(static_cast<MuscleGroup>(group)));
     tintsLoaded = true;
+    for (PropBlocks* prop : gameObject().GetComponentsInChildren<PropBlocks>(true)) prop->Build();
 }
 
 void RunnerView::Hurt() {

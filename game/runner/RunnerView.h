@@ -94,9 +94,10 @@ public:
     // Sets "_TintPercent" of every body material to 0.
     void StopHighLight();
 
-    // Loads the tint texture of every muscle group now, so that no gate pass decodes one
-    // during play. The stage calls it when it is built; a gate pass loads them otherwise.
-    void LoadTints();
+    // Loads the tint texture of every muscle group and builds the meshes of the hidden pose
+    // props now, so that no gate pass decodes a texture or builds a mesh during play. The stage
+    // calls it when it is built; a gate pass loads the tints otherwise.
+    void PrepareGatePasses();
 
     // Seconds left of the current gate pose.
     float RecoverTime() const { return recoverTime; }
@@ -115,7 +116,7 @@ private:
     engine::RoutineHandle muscleHighlightCR;
     engine::RoutineHandle flickCR;
     // The tint texture of each muscle group (by its number; nullptr where there is none), filled
-    // by LoadTints.
+    // by PrepareGatePasses.
     std::array<std::shared_ptr<engine::Texture2D>, 6> tints;
     bool tintsLoaded = false;
     engine::Color initialCol = engine::Color::white();

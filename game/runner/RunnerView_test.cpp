@@ -18,6 +18,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/TempDir.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -25,6 +26,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/course/PropBlocks.h"
 #include "game/runner/Character.h"
 #include "game/runner/RunnerGauge.h"
 #include "game/runner/RunnerStats.h"
@@ -445,7 +447,7 @@ TEST(RunnerView, BodyShapeFollowsTheMusclesEveryFixedStep) {
 
 TEST(RunnerView, TintsLoadedBeforePlayNeedNoAssetStoreAtTheGate) {
     Stage s;
-    s.runner->LoadTints();
+    s.runner->PrepareGatePasses();
     const auto armTint =
         engine::Assets::Load<engine::Texture2D>("Prefabs/Game/Gates/MuscleTint/Arm");
     ASSERT_TRUE(armTint);
@@ -455,4 +457,22 @@ TEST(RunnerView, TintsLoadedBeforePlayNeedNoAssetStoreAtTheGate) {
     s.runner->PassGate(Gate{});
     EXPECT_EQ(s.skin().GetTexture(RunnerView::kTintTexture), armTint);
     EXPECT_TRUE(s.runner->IsHighlighting());
+}
+
+TEST(RunnerView, HiddenPosePropsHaveTheirMeshesBeforeTheFirstGate) {
+    Stage s;
+    auto props = s.runner->gameObject().GetComponentsInChildren<PropBlocks>(true);
+    ASSERT_FALSE(props.empty());
+    ASSERT_FALSE(s.carpetShown());
+    s.runner->PrepareGatePasses();
+    for (PropBlocks* prop : props) {
+        auto* filter = prop->GetComponent<engine::MeshFilter>();
+        ASSERT_NE(filter, nullptr) << prop->gameObject().Path();
+        ASSERT_TRUE(filter->sharedMesh) << prop->gameObject().Path();
+        EXPECT_GT(filter->sharedMesh->vertexCount(), 0u);
+    }
+    // Showing a prop keeps the mesh it has: nothing is built in the frame of the pose.
+    const auto before = s.runner->carpet->GetComponentInChildren<engine::MeshFilter>(true)->sharedMesh;
+    s.runner->carpet->SetActive(true);
+    EXPECT_EQ(s.runner->carpet->GetComponentInChildren<engine::MeshFilter>(true)->sharedMesh, before);
 }

@@ -66,8 +66,8 @@ void StageView::SetContext(const StageContext& context) {
     cameraView = Own(CameraView::Create(nullptr));
     courseView = Own(CourseView::Create(&gameObject()));
     runner = Own(Runner::RunnerView::CreateAt(StoredStage(), &gameObject()));
-    // Gate passes during play decode no texture and copy no effect template.
-    runner->LoadTints();
+    // Gate passes during play decode no texture, build no mesh and copy no effect template.
+    runner->PrepareGatePasses();
     if (EffectManager* effects = EffectManager::Instance()) effects->PrewarmPuffClouds(4);
     // Nor does the goal read the win screen's template.
     if (WinScreenPreparer prepare = GetWinScreenPreparer()) prepare();
