@@ -23,6 +23,12 @@ public:
     virtual void RenderFrame() = 0;
     // Draws one camera now (Camera::Render).
     virtual void RenderCamera(Camera& camera) = 0;
+    // The next RenderFrame shows the screen cameras' scene as the last frame drew it, without
+    // drawing it again; cameras with targets and the UI are drawn as usual. For a frame with
+    // heavy drawing of its own (a photo from a second camera) or whose scene is hidden (under
+    // a full-screen flash), so that it draws one scene, not two. Where there is no kept picture
+    // of the last frame's scene (none drawn yet, or its size changed), the scene is drawn.
+    virtual void KeepSceneOnce() {}
     // Pixels of `source` (nullptr: the screen), rows from the top; `rect` is clipped to it.
     virtual Image ReadPixels(RenderTexture* source, const RectInt& rect) = 0;
     // A read-back that is one colour throughout, as ReadPixels would give it: its clipped size

@@ -14,6 +14,7 @@
 #include "engine/platform/ProcessState.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
@@ -117,6 +118,10 @@ void CameraView::Capture(std::function<void(std::shared_ptr<engine::Texture2D>)>
         return;
     }
     thePreviewCam->gameObject().SetActive(true);
+    // This frame draws the photo from the preview camera at its end, and the screen shows the
+    // scene as the last frame drew it: one frame of the scene held at the moment of the snap,
+    // which no one sees, and one scene drawn in the frame instead of two.
+    engine::Graphics::Current().backend->KeepSceneOnce();
     StartCoroutine(CaptureRoutine(std::move(callback)));
 }
 

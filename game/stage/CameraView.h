@@ -57,7 +57,8 @@ public:
     float decreaseFactor = 0.3f;        // how fast the shake budget runs out, per second
     glm::vec3 originalPos{0.0f};        // the rig's position when the current shake began
     float currentShakeDuration = 0.0f;  // shake budget left
-    // The photo camera; it renders into its own target texture, whose size is the photo's.
+    // The photo camera; it renders into its own target texture, whose size is the photo's. Its
+    // Camera is authored disabled, so that only Capture draws it, not every frame it is active.
     engine::Ref<engine::Camera> thePreviewCam;
     bool isRotate = false;       // spin about the rig's own up axis, 50 degrees a second
     bool isCopyRotation = true;  // copy the followed object's rotation

@@ -12,6 +12,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
 #include "engine/tween/Tweens.h"
 #include "game/runner/Character.h"
@@ -149,6 +150,9 @@ engine::Routine WinUIView::Gimmick(std::shared_ptr<engine::Texture2D> image) {
         flash->gameObject().SetActive(true);
         flash->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
         engine::Tweens::Fade(*flash, 0.0f, kFlashSeconds);
+        // The flash starts white over the whole screen, so the scene under it is not drawn
+        // again in this frame, which also sets up the photo's card.
+        engine::Graphics::Current().backend->KeepSceneOnce();
     }
     if (instagramFrame) {
         instagramFrame->SetActive(true);

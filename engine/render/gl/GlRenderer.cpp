@@ -1116,7 +1116,10 @@ void GlRenderer::RenderCamera(Camera& camera) {
     // Drawn now, straight into its target, or into the screen: through the scene's picture at
     // full size where the screen has no depth buffer.
     sceneFboActive_ = !camera.targetTexture && !options_.screenDepth && size.x > 0 && size.y > 0;
-    if (sceneFboActive_) EnsureSceneTarget(size);
+    if (sceneFboActive_) {
+        EnsureSceneTarget(size);
+        sceneKept_ = false;  // its picture is now this camera's alone
+    }
     DrawCamera(camera, size);
     if (sceneFboActive_) CompositeScene(size);
     sceneFboActive_ = scene;
@@ -1174,6 +1177,7 @@ void GlRenderer::CompositeScene(glm::ivec2 size) {
 
 void GlRenderer::EnsureSceneTarget(glm::ivec2 size) {
     if (sceneFbo_ && sceneFboSize_ == size) return;
+    sceneKept_ = false;
     SizeColourDepthTarget(sceneFbo_, sceneColor_, &sceneDepth_, size, true,
                           "the scene's frame buffer");
     sceneFboSize_ = size;
@@ -1222,6 +1226,8 @@ void GlRenderer::RenderFrame() {
     // Without a depth buffer on the screen the scene is always drawn into its own picture.
     sceneFboActive_ = (sceneSize != size || !options_.screenDepth) && size.x > 0 && size.y > 0;
     if (sceneFboActive_) EnsureSceneTarget(sceneSize);
+    const bool keepScene = keepScene_ && sceneKept_ && sceneFboActive_;
+    keepScene_ = false;
 
     // Cameras with a target first, then the screen's by depth; ties keep the enabling order
     // (an insertion sort: stable, few cameras, and no allocation).
@@ -1238,7 +1244,8 @@ void GlRenderer::RenderFrame() {
     }
     // The whole frame's drawing is timed: a heavy UI (a full-screen card) leaves the scene
     // less time, and the scene is what the scale can make cheaper.
-    const bool timing = timed && !timerPending_[timerNext_];
+    // A frame that keeps the last scene says nothing about what the scene costs.
+    const bool timing = timed && !keepScene && !timerPending_[timerNext_];
     // A software rasteriser records a timer query's start and end in every tile of the picture
     // that is bound when it is given, and a tile holding them is filled on its general path,
     // never on the fast one for plain rectangles. So the query starts in the scene's picture
@@ -1250,9 +1257,12 @@ void GlRenderer::RenderFrame() {
     }
     bool screenDrawn = false;
     for (Camera* c : cameras_) {
-        World::SafeCall(c, "Render", [&] { DrawCamera(*c, c->pixelSize()); });
-        if (!c->targetTexture) screenDrawn = true;
+        const bool screen = !c->targetTexture;
+        if (!(screen && keepScene))
+            World::SafeCall(c, "Render", [&] { DrawCamera(*c, c->pixelSize()); });
+        if (screen) screenDrawn = true;
     }
+    sceneKept_ = screenDrawn && sceneFboActive_;
     if (!screenDrawn) {
         // No camera on the screen: clear it, as a black frame says "nothing to see".
         BindTarget(nullptr, size);

@@ -72,6 +72,7 @@ public:
 
     void RenderFrame() override;
     void RenderCamera(Camera& camera) override;
+    void KeepSceneOnce() override { keepScene_ = true; }
     Image ReadPixels(RenderTexture* source, const RectInt& rect) override;
     bool drawsPixels() const override { return true; }
 
@@ -176,6 +177,8 @@ private:
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     glm::ivec2 sceneFboSize_{0};
     bool sceneFboActive_ = false;
+    bool keepScene_ = false;  // asked for by KeepSceneOnce
+    bool sceneKept_ = false;  // the scene picture holds the last frame's screen cameras
     static constexpr std::size_t kTimerQueries = 4;
     std::array<unsigned, kTimerQueries> timerQueries_{};
     std::array<bool, kTimerQueries> timerPending_{};

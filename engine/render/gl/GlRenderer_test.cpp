@@ -447,6 +447,40 @@ TEST_P(GlRendererTest, ScaledSceneIsUpscaledToTheScreenAndTheUiStaysSharp) {
     EXPECT_TRUE(Near(At(img, 1, 95), Color::black()));
 }
 
+TEST_P(GlRendererTest, AKeptSceneShowsTheLastFrameOnceUnderAFreshUi) {
+    GameObject* box = Box({0, 0, 0}, Color::red());
+    ASSERT_TRUE(Near(At(Frame(), 32, 48), Color::red()));
+
+    box->GetComponent<MeshRenderer>()->material().SetColor(Color::green());
+    struct Canvas : UiCanvasSource {
+        int canvasSortingOrder() const override { return 0; }
+        void BuildDrawList(UiDrawList& out, glm::ivec2) override {
+            out.AddRect({0, 0, 1, 1}, Color(1, 1, 0));  // one screen pixel
+        }
+    } canvas;
+    UiRenderQueue::Current().Register(&canvas);
+    surface->renderer().KeepSceneOnce();
+    const Image kept = Frame();
+    UiRenderQueue::Current().Unregister(&canvas);
+    EXPECT_TRUE(Near(At(kept, 32, 48), Color::red()));
+    EXPECT_TRUE(Near(At(kept, 0, 95), Color(1, 1, 0)));
+    // Once only.
+    EXPECT_TRUE(Near(At(Frame(), 32, 48), Color::green()));
+
+    // A scene picture of another size holds nothing to keep: the scene is drawn.
+    box->GetComponent<MeshRenderer>()->material().SetColor(Color::blue());
+    surface->renderer().SetRenderScale(RenderScale(0.5f));
+    surface->renderer().KeepSceneOnce();
+    EXPECT_TRUE(Near(At(Frame(), 32, 48), Color::blue()));
+    // Nor does a frame without a camera on the screen.
+    camera->gameObject().SetActive(false);
+    Frame();
+    camera->gameObject().SetActive(true);
+    box->GetComponent<MeshRenderer>()->material().SetColor(Color::red());
+    surface->renderer().KeepSceneOnce();
+    EXPECT_TRUE(Near(At(Frame(), 32, 48), Color::red()));
+}
+
 // Desktop GL 3.3 core, then the GLES 3.0 path that phones use, with the same shaders.
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
