@@ -118,7 +118,11 @@ void main() {
 #elif defined(FLAT)
     fragColor = vColor;
 #else
+#ifdef NO_TEXTURE
+    vec4 base = vColor;
+#else
     vec4 base = texture(uMainTex, vUv) * vColor;
+#endif
 #ifdef SKIN
     vec4 tint = texture(uTintTex, vTintUv);
     base.rgb = mix(base.rgb, tint.rgb, clamp(uTintPercent * tint.a, 0.0, 1.0));
@@ -354,9 +358,14 @@ constexpr int kSkyProgram = static_cast<int>(ShaderId::Count);
 constexpr int kUiProgram = kSkyProgram + 1;  // + UiKind
 constexpr int kUiFlatProgram = kUiProgram + GlRenderer::kUiKinds;
 constexpr int kUpscaleProgram = kUiFlatProgram + 1;
+// "Lit" for a material without a main texture (the props, the walls): the same pixels as
+// sampling the white texture, without a texture fetch per pixel, which was a fifth of the
+// time of drawing a scene of props on the software rasteriser.
+constexpr int kLitPlainProgram = kUpscaleProgram + 1;
 constexpr const char* kProgramNames[] = {"Lit",  "Skin",    "Unlit",   "Transparent",
                                          "UnlitTransparent", "Sprite", "Particle",
-                                         "Text", "#Sky",    "#Ui",     "#UiFlat", "#Upscale"};
+                                         "Text", "#Sky",    "#Ui",     "#UiFlat", "#Upscale",
+                                         "LitPlain"};
 static_assert(std::size(kProgramNames) ==
               static_cast<std::size_t>(GlRenderer::kProgramCount - GlRenderer::kUiKinds + 1));
 
@@ -394,8 +403,9 @@ GlProgram& GlRenderer::Program(int slot) {
         if (screen) defines += "#define NO_FOG\n";
         if (shader == "#UiFlat") defines += "#define FLAT\n";
         if (shader == "#Upscale") defines += "#define COPY\n";
+        if (slot == kLitPlainProgram) defines += "#define NO_TEXTURE\n";
         p->lit = !unlit;
-        p->transparent = Material(shader).transparent();
+        p->transparent = slot != kLitPlainProgram && Material(shader).transparent();
     }
     const std::string header =
         options_.es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
@@ -906,7 +916,10 @@ void GlRenderer::CollectDraws(const Camera& camera, const std::array<glm::vec4, 
             if (!mat) continue;
             item.submesh = static_cast<std::int16_t>(s);
             item.material = mat;
-            item.program = static_cast<std::uint8_t>(mat->shader.id());
+            const ShaderId id = mat->shader.id();
+            const bool plain = id == ShaderId::Lit && !mat->FindTexture(Material::MainTexId());
+            item.program =
+                static_cast<std::uint8_t>(plain ? kLitPlainProgram : static_cast<int>(id));
             item.transparent = mat->transparent();
             draws_.push_back(item);
         }

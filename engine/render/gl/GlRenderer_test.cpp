@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "engine/loop/World.h"
@@ -109,6 +111,19 @@ TEST_P(GlRendererTest, LitFacesTowardsTheLightAreBrighterAndFogTintsFarObjects) 
     light->transform().LookAt({0, 0, -1});  // from behind: the front face gets ambient only
     const float unlit = At(Frame(), 32, 48).r;
     EXPECT_GT(lit, unlit + 0.2f);
+
+    // Untextured, the material is drawn without sampling: the same pixels as a white texture.
+    auto& material = box->GetComponent<MeshRenderer>()->material();
+    material.SetColor(Color(0.8f, 0.5f, 0.3f));
+    const Image plain = Frame();
+    auto white = std::make_shared<Texture2D>(1, 1);
+    white->Fill(Color::white());
+    white->Apply();
+    material.SetMainTexture(white);
+    const Image textured = Frame();
+    for (int y = 0; y < plain.height; y += 5)
+        for (int x = 0; x < plain.width; x += 5)
+            ASSERT_EQ(std::memcmp(plain.Pixel(x, y), textured.Pixel(x, y), 4), 0) << x << "," << y;
 
     RenderSettings::Current().fog = true;
     RenderSettings::Current().fogColor = Color::blue();
