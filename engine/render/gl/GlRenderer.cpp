@@ -359,8 +359,8 @@ constexpr int kUiProgram = kSkyProgram + 1;  // + UiKind
 constexpr int kUiFlatProgram = kUiProgram + GlRenderer::kUiKinds;
 constexpr int kUpscaleProgram = kUiFlatProgram + 1;
 // "Lit" for a material without a main texture (the props, the walls): the same pixels as
-// sampling the white texture, without a texture fetch per pixel, which was a fifth of the
-// time of drawing a scene of props on the software rasteriser.
+// sampling the white texture, without a texture fetch per pixel: about a tenth of the time of
+// drawing a scene of props on the software rasteriser.
 constexpr int kLitPlainProgram = kUpscaleProgram + 1;
 constexpr const char* kProgramNames[] = {"Lit",  "Skin",    "Unlit",   "Transparent",
                                          "UnlitTransparent", "Sprite", "Particle",
