@@ -58,6 +58,20 @@ protected:
         return surface->ReadScreen();
     }
 
+    // A frame with a canvas that draws one yellow pixel at the screen's top-left.
+    Image FrameWithOnePixelCanvas() {
+        struct Canvas : UiCanvasSource {
+            int canvasSortingOrder() const override { return 0; }
+            void BuildDrawList(UiDrawList& out, glm::ivec2) override {
+                out.AddRect({0, 0, 1, 1}, Color(1, 1, 0));
+            }
+        } canvas;
+        UiRenderQueue::Current().Register(&canvas);
+        Image img = Frame();
+        UiRenderQueue::Current().Unregister(&canvas);
+        return img;
+    }
+
     static Color At(const Image& img, int x, int y) {
         const std::uint8_t* p = img.Pixel(x, y);
         return Color::FromBytes(p[0], p[1], p[2], p[3]);
@@ -440,15 +454,7 @@ TEST_P(GlRendererTest, DisabledAndDestroyedObjectsLeaveTheDrawnLists) {
 TEST_P(GlRendererTest, ScaledSceneIsUpscaledToTheScreenAndTheUiStaysSharp) {
     surface->renderer().SetRenderScale(RenderScale(0.5f));
     Box({1.2f, 0, 0}, Color::green(), 0.5f);
-    struct Canvas : UiCanvasSource {
-        int canvasSortingOrder() const override { return 0; }
-        void BuildDrawList(UiDrawList& out, glm::ivec2) override {
-            out.AddRect({0, 0, 1, 1}, Color(1, 1, 0));  // one screen pixel
-        }
-    } canvas;
-    UiRenderQueue::Current().Register(&canvas);
-    const Image img = Frame();
-    UiRenderQueue::Current().Unregister(&canvas);
+    const Image img = FrameWithOnePixelCanvas();
     ASSERT_EQ(img.width, 64);
     ASSERT_EQ(img.height, 96);
     int greenLeft = 0, greenRight = 0;
@@ -467,16 +473,8 @@ TEST_P(GlRendererTest, AKeptSceneShowsTheLastFrameOnceUnderAFreshUi) {
     ASSERT_TRUE(Near(At(Frame(), 32, 48), Color::red()));
 
     box->GetComponent<MeshRenderer>()->material().SetColor(Color::green());
-    struct Canvas : UiCanvasSource {
-        int canvasSortingOrder() const override { return 0; }
-        void BuildDrawList(UiDrawList& out, glm::ivec2) override {
-            out.AddRect({0, 0, 1, 1}, Color(1, 1, 0));  // one screen pixel
-        }
-    } canvas;
-    UiRenderQueue::Current().Register(&canvas);
     surface->renderer().KeepSceneOnce();
-    const Image kept = Frame();
-    UiRenderQueue::Current().Unregister(&canvas);
+    const Image kept = FrameWithOnePixelCanvas();
     EXPECT_TRUE(Near(At(kept, 32, 48), Color::red()));
     EXPECT_TRUE(Near(At(kept, 0, 95), Color(1, 1, 0)));
     // Once only.
