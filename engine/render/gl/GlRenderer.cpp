@@ -358,14 +358,15 @@ constexpr int kSkyProgram = static_cast<int>(ShaderId::Count);
 constexpr int kUiProgram = kSkyProgram + 1;  // + UiKind
 constexpr int kUiFlatProgram = kUiProgram + GlRenderer::kUiKinds;
 constexpr int kUpscaleProgram = kUiFlatProgram + 1;
-// "Lit" for a material without a main texture (the props, the walls): the same pixels as
-// sampling the white texture, without a texture fetch per pixel: about a tenth of the time of
-// drawing a scene of props on the software rasteriser.
+// "Lit" and "Transparent" for a material without a main texture (the road, the props, the gate
+// panels): the same pixels as sampling the white texture, without a texture fetch per pixel:
+// about a tenth of the time of drawing a scene of props on the software rasteriser.
 constexpr int kLitPlainProgram = kUpscaleProgram + 1;
+constexpr int kTransparentPlainProgram = kLitPlainProgram + 1;
 constexpr const char* kProgramNames[] = {"Lit",  "Skin",    "Unlit",   "Transparent",
                                          "UnlitTransparent", "Sprite", "Particle",
                                          "Text", "#Sky",    "#Ui",     "#UiFlat", "#Upscale",
-                                         "LitPlain"};
+                                         "LitPlain", "TransparentPlain"};
 static_assert(std::size(kProgramNames) ==
               static_cast<std::size_t>(GlRenderer::kProgramCount - GlRenderer::kUiKinds + 1));
 
@@ -403,9 +404,10 @@ GlProgram& GlRenderer::Program(int slot) {
         if (screen) defines += "#define NO_FOG\n";
         if (shader == "#UiFlat") defines += "#define FLAT\n";
         if (shader == "#Upscale") defines += "#define COPY\n";
-        if (slot == kLitPlainProgram) defines += "#define NO_TEXTURE\n";
+        const bool plain = slot == kLitPlainProgram || slot == kTransparentPlainProgram;
+        if (plain) defines += "#define NO_TEXTURE\n";
         p->lit = !unlit;
-        p->transparent = slot != kLitPlainProgram && Material(shader).transparent();
+        p->transparent = plain ? slot == kTransparentPlainProgram : Material(shader).transparent();
     }
     const std::string header =
         options_.es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
@@ -917,9 +919,12 @@ void GlRenderer::CollectDraws(const Camera& camera, const std::array<glm::vec4, 
             item.submesh = static_cast<std::int16_t>(s);
             item.material = mat;
             const ShaderId id = mat->shader.id();
-            const bool plain = id == ShaderId::Lit && !mat->FindTexture(Material::MainTexId());
-            item.program =
-                static_cast<std::uint8_t>(plain ? kLitPlainProgram : static_cast<int>(id));
+            int program = static_cast<int>(id);
+            if (!mat->FindTexture(Material::MainTexId())) {
+                if (id == ShaderId::Lit) program = kLitPlainProgram;
+                if (id == ShaderId::Transparent) program = kTransparentPlainProgram;
+            }
+            item.program = static_cast<std::uint8_t>(program);
             item.transparent = mat->transparent();
             draws_.push_back(item);
         }

@@ -90,7 +90,7 @@ public:
     const RenderScale& renderScale() const { return renderScale_; }
     // The textured UI program comes in a copy per kind of texture (see UiKind).
     static constexpr int kUiKinds = 8;
-    static constexpr int kProgramCount = static_cast<int>(ShaderId::Count) + 4 + kUiKinds;
+    static constexpr int kProgramCount = static_cast<int>(ShaderId::Count) + 5 + kUiKinds;
 
 private:
     // One draw of a camera's list: a submesh of a renderer, a renderer's quads, or particles.

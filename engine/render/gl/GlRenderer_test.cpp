@@ -126,18 +126,26 @@ TEST_P(GlRendererTest, LitFacesTowardsTheLightAreBrighterAndFogTintsFarObjects) 
     const float unlit = At(Frame(), 32, 48).r;
     EXPECT_GT(lit, unlit + 0.2f);
 
-    // Untextured, the material is drawn without sampling: the same pixels as a white texture.
-    auto& material = box->GetComponent<MeshRenderer>()->material();
-    material.SetColor(Color(0.8f, 0.5f, 0.3f));
-    const Image plain = Frame();
+    // Untextured, a lit material is drawn without sampling: the same pixels as a white texture.
     auto white = std::make_shared<Texture2D>(1, 1);
     white->Fill(Color::white());
     white->Apply();
-    material.SetMainTexture(white);
-    const Image textured = Frame();
-    for (int y = 0; y < plain.height; y += 5)
-        for (int x = 0; x < plain.width; x += 5)
-            ASSERT_EQ(std::memcmp(plain.Pixel(x, y), textured.Pixel(x, y), 4), 0) << x << "," << y;
+    for (const char* shader : {"Lit", "Transparent"}) {
+        auto& material = box->GetComponent<MeshRenderer>()->material();
+        material.shader = shader;
+        material.SetColor(Color(0.8f, 0.5f, 0.3f, 0.6f));
+        material.SetMainTexture(nullptr);
+        const Image plain = Frame();
+        material.SetMainTexture(white);
+        const Image textured = Frame();
+        for (int y = 0; y < plain.height; y += 5)
+            for (int x = 0; x < plain.width; x += 5)
+                ASSERT_EQ(std::memcmp(plain.Pixel(x, y), textured.Pixel(x, y), 4), 0)
+                    << shader << " at " << x << "," << y;
+        material.SetMainTexture(nullptr);
+    }
+    box->GetComponent<MeshRenderer>()->material().shader = "Lit";
+    box->GetComponent<MeshRenderer>()->material().SetColor(Color::white());
 
     RenderSettings::Current().fog = true;
     RenderSettings::Current().fogColor = Color::blue();
