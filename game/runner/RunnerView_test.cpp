@@ -27,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/course/PropBlocks.h"
+#include "game/runner/BlobShadow.h"
 #include "game/runner/Character.h"
 #include "game/runner/RunnerGauge.h"
 #include "game/runner/RunnerStats.h"
@@ -475,4 +476,44 @@ TEST(RunnerView, HiddenPosePropsHaveTheirMeshesBeforeTheFirstGate) {
     const auto before = s.runner->carpet->GetComponentInChildren<engine::MeshFilter>(true)->sharedMesh;
     s.runner->carpet->SetActive(true);
     EXPECT_EQ(s.runner->carpet->GetComponentInChildren<engine::MeshFilter>(true)->sharedMesh, before);
+}
+
+// The figure's blob shadow lies clear above every floor it stands on: the title room's mat
+// and the goal's finish line. A shadow level with a floor's top flickers in stripes where the
+// depth test picks one or the other.
+TEST(RunnerView, TheBlobShadowLiesAboveTheFloorsTheFigureStandsOn) {
+    Stage s;
+    auto* shadow = s.runner->gameObject().GetComponentInChildren<BlobShadow>(true);
+    ASSERT_NE(shadow, nullptr);
+    const float shadowY = shadow->transform().position().y - s.runner->transform().position().y;
+
+    // The tops of the floor-level blocks of a template, read from its file: the title room's
+    // view needs the screens to be made.
+    const auto floorTops = [](const std::string& path) {
+        const auto file = engine::Assets::FindFile(path, {".prefab.json"});
+        std::ifstream in(file);
+        const engine::Json json = engine::Json::parse(in);
+        std::vector<float> tops;
+        const auto walk = [&](const auto& self, const engine::Json& object, float y) -> void {
+            if (object.contains("transform") && object["transform"].contains("position"))
+                y += object["transform"]["position"][1].get<float>();
+            for (const auto& component : object.value("components", engine::Json::array()))
+                if (component.value("type", "") == "PropBlocks")
+                    for (const auto& block : component["blocks"]) {
+                        const float top = y + block["center"][1].get<float>() +
+                                          block["size"][1].get<float>() / 2.0f;
+                        if (top > -0.05f && top < 0.1f) tops.push_back(top);
+                    }
+            for (const auto& child : object.value("children", engine::Json::array()))
+                self(self, child, y);
+        };
+        walk(walk, json, 0.0f);
+        return tops;
+    };
+    for (const char* path : {"Prefabs/Screens/TitleScreen/HomeView", "Prefabs/Game/Stage/goal",
+                             "Prefabs/Game/Course/CarpetView"}) {
+        const std::vector<float> tops = floorTops(path);
+        EXPECT_FALSE(tops.empty()) << path;
+        for (float top : tops) EXPECT_GE(shadowY, top + 0.005f) << path;
+    }
 }
