@@ -1047,8 +1047,50 @@ void GlRenderer::DrawCamera(Camera& camera, glm::ivec2 size) {
     gl_.Disable(GL_BLEND);
 }
 
-void GlRenderer::DrawUi(glm::ivec2 size) {
-    const std::span<const UiDrawList> lists = UiRenderQueue::Current().Build(size);
+namespace {
+// The largest rectangle of whole pixels that one opaque, untextured, upright UI quad paints
+// over completely (x0, y0, x1, y1; empty when there is none worth leaving out): the scene's
+// picture need not be copied there. A pixel is painted when its centre is inside the quad, so
+// the rectangle is the quad's shrunk to whole pixels (and to its clip).
+glm::ivec4 OpaqueCover(std::span<const UiDrawList> lists, glm::ivec2 size) {
+    glm::ivec4 best(0);
+    long bestArea = 0;
+    for (const UiDrawList& list : lists)
+        for (const UiQuad& q : list.quads) {
+            if (q.texture) continue;
+            const UiVertex* v = q.v;
+            if (v[0].color.a < 1.0f || v[1].color.a < 1.0f || v[2].color.a < 1.0f ||
+                v[3].color.a < 1.0f)
+                continue;
+            // Corners lower-left, upper-left, upper-right, lower-right: upright when the sides
+            // share their coordinates.
+            if (v[0].position.x != v[1].position.x || v[2].position.x != v[3].position.x ||
+                v[0].position.y != v[3].position.y || v[1].position.y != v[2].position.y)
+                continue;
+            glm::vec4 r(std::min(v[0].position.x, v[2].position.x),
+                        std::min(v[0].position.y, v[1].position.y),
+                        std::max(v[0].position.x, v[2].position.x),
+                        std::max(v[0].position.y, v[1].position.y));
+            if (q.clip)
+                r = {std::max(r.x, q.clipRect.x), std::max(r.y, q.clipRect.y),
+                     std::min(r.z, q.clipRect.x + q.clipRect.z),
+                     std::min(r.w, q.clipRect.y + q.clipRect.w)};
+            const glm::ivec4 c(std::max(0, static_cast<int>(std::ceil(r.x))),
+                               std::max(0, static_cast<int>(std::ceil(r.y))),
+                               std::min(size.x, static_cast<int>(std::floor(r.z))),
+                               std::min(size.y, static_cast<int>(std::floor(r.w))));
+            const long area = static_cast<long>(std::max(0, c.z - c.x)) * std::max(0, c.w - c.y);
+            if (area > bestArea) {
+                bestArea = area;
+                best = c;
+            }
+        }
+    // A small panel saves less than the extra rectangles cost to set up.
+    return bestArea * 16 >= static_cast<long>(size.x) * size.y ? best : glm::ivec4(0);
+}
+}  // namespace
+
+void GlRenderer::DrawUi(std::span<const UiDrawList> lists, glm::ivec2 size) {
     if (lists.empty()) return;
     BindTarget(nullptr, size);
     const glm::mat4 proj =
@@ -1162,7 +1204,7 @@ void GlRenderer::TexImageRgba(int width, int height, const std::uint8_t* rgba) {
                    rgba ? bgra.data() : nullptr);
 }
 
-void GlRenderer::CompositeScene(glm::ivec2 size) {
+void GlRenderer::CompositeScene(glm::ivec2 size, glm::ivec4 cover) {
     BindTarget(nullptr, size);
     // One textured rectangle at any scale, not blended: Mesa's software rasteriser fills that
     // on its 8-bit fast path (BGRA pictures, no depth on the screen) in under half the time of
@@ -1183,10 +1225,26 @@ void GlRenderer::CompositeScene(glm::ivec2 size) {
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, sceneColor_);
     scratch_.clear();
-    static constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
-    for (const auto& c : kCorners)
-        scratch_.insert(scratch_.end(), {c[0], c[1], 0.0f, 0.0f, 0.0f, 1.0f, c[0], c[1], 1.0f,
-                                         1.0f, 1.0f, 1.0f});
+    // Rectangles in pixels; the picture and the screen both span 0 to 1.
+    const auto rect = [&](int x0, int y0, int x1, int y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        const float u0 = static_cast<float>(x0) / static_cast<float>(size.x);
+        const float u1 = static_cast<float>(x1) / static_cast<float>(size.x);
+        const float v0 = static_cast<float>(y0) / static_cast<float>(size.y);
+        const float v1 = static_cast<float>(y1) / static_cast<float>(size.y);
+        const float corners[6][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v0}, {u1, v1}, {u0, v1}};
+        for (const auto& c : corners)
+            scratch_.insert(scratch_.end(), {c[0], c[1], 0.0f, 0.0f, 0.0f, 1.0f, c[0], c[1],
+                                             1.0f, 1.0f, 1.0f, 1.0f});
+    };
+    if (cover.z <= cover.x || cover.w <= cover.y) {
+        rect(0, 0, size.x, size.y);
+    } else {
+        rect(0, 0, size.x, cover.y);
+        rect(0, cover.w, size.x, size.y);
+        rect(0, cover.y, cover.x, cover.w);
+        rect(cover.z, cover.y, size.x, cover.w);
+    }
     const std::size_t drawn = triangles_;  // the count is of what the frame shows, not this
     StreamQuads(scratch_);
     triangles_ = drawn;
@@ -1286,10 +1344,11 @@ void GlRenderer::RenderFrame() {
         BindTarget(nullptr, size);
         gl_.ClearColor(0, 0, 0, 1);
         gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (sceneFboActive_) {
-        CompositeScene(size);
     }
-    World::SafeCall(nullptr, "Render UI", [&] { DrawUi(size); });
+    std::span<const UiDrawList> ui;
+    World::SafeCall(nullptr, "Render UI", [&] { ui = UiRenderQueue::Current().Build(size); });
+    if (screenDrawn && sceneFboActive_) CompositeScene(size, OpaqueCover(ui, size));
+    World::SafeCall(nullptr, "Render UI", [&] { DrawUi(ui, size); });
     if (timing) {
         if (!timerFbo_) SizeColourDepthTarget(timerFbo_, timerColor_, nullptr, {1, 1}, false,
                                               "the frame timer's target");

@@ -3,12 +3,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/Material.h"
 #include "engine/render/QuadBatch.h"
@@ -27,6 +29,7 @@ struct Particle;
 class Renderer;
 class Texture;
 class Scene;
+struct UiDrawList;
 
 namespace gl {
 
@@ -111,7 +114,7 @@ private:
     void CollectDraws(const Camera& camera, const std::array<glm::vec4, 6>& planes);
     void BindTarget(RenderTexture* target, glm::ivec2 size);
     void DrawSky(const glm::mat4& invViewProj);
-    void DrawUi(glm::ivec2 size);
+    void DrawUi(std::span<const UiDrawList> lists, glm::ivec2 size);
     void DrawMeshItem(const DrawItem& item, const glm::mat4& viewProj);
     void DrawQuadItem(const DrawItem& item, const QuadView& view, const glm::mat4& viewProj);
     void BuildParticleQuads(const ParticleSystem& ps, const QuadView& view);
@@ -136,8 +139,9 @@ private:
     // a depth buffer.
     void SizeColourDepthTarget(unsigned& fbo, unsigned& colour, unsigned* depth, glm::ivec2 size,
                                bool linear, const char* what);
-    // Puts the scene's picture on the screen: one textured rectangle, at any scale.
-    void CompositeScene(glm::ivec2 size);
+    // Puts the scene's picture on the screen: one textured rectangle, at any scale, or the
+    // bands around `cover` (x0, y0, x1, y1 in whole pixels), which the UI paints over whole.
+    void CompositeScene(glm::ivec2 size, glm::ivec4 cover = glm::ivec4(0));
     // Gives the bound texture width x height 8-bit RGBA texels: `rgba`, or undefined ones.
     void TexImageRgba(int width, int height, const std::uint8_t* rgba);
     void StreamQuads(const std::vector<float>& vertices);

@@ -502,6 +502,43 @@ TEST_P(GlRendererTest, AKeptSceneShowsTheLastFrameOnceUnderAFreshUi) {
     EXPECT_TRUE(Near(At(Frame(), 32, 48), Color::red()));
 }
 
+// The scene's picture is not copied under an opaque panel, which paints those pixels whole:
+// every pixel still shows the scene or the panel, never what the screen held before, and a
+// see-through panel leaves the scene under it.
+TEST_P(GlRendererTest, TheSceneShowsAroundAnOpaquePanelAndUnderASeeThroughOne) {
+    surface->renderer().SetRenderScale(RenderScale(0.5f));
+    camera->backgroundColor = Color::blue();
+    struct Canvas : UiCanvasSource {
+        std::vector<std::pair<glm::vec4, Color>> rects;
+        int canvasSortingOrder() const override { return 0; }
+        void BuildDrawList(UiDrawList& out, glm::ivec2) override {
+            for (const auto& [rect, color] : rects) out.AddRect(rect, color);
+        }
+    } canvas;
+    UiRenderQueue::Current().Register(&canvas);
+    canvas.rects = {{{0, 0, 64, 96}, Color::green()}};
+    ASSERT_TRUE(Near(At(Frame(), 5, 5), Color::green()));
+
+    const glm::vec4 opaque(10.75f, 20.75f, 40.0f, 50.5f), seeThrough(1, 2, 62, 40);
+    canvas.rects = {{seeThrough, Color(1, 1, 1, 0.5f)}, {opaque, Color::red()}};
+    const Image img = Frame();
+    UiRenderQueue::Current().Unregister(&canvas);
+    const auto inside = [](const glm::vec4& r, float x, float y) {
+        return x >= r.x && x < r.x + r.z && y >= r.y && y < r.y + r.w;
+    };
+    int wrong = 0;
+    for (int row = 0; row < img.height; ++row)
+        for (int x = 0; x < img.width; ++x) {
+            const float sx = static_cast<float>(x) + 0.5f;
+            const float sy = static_cast<float>(img.height - 1 - row) + 0.5f;
+            const Color expected = inside(opaque, sx, sy)       ? Color::red()
+                                   : inside(seeThrough, sx, sy) ? Color(0.5f, 0.5f, 1)
+                                                                : Color::blue();
+            if (!Near(At(img, x, row), expected)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 // Desktop GL 3.3 core, then the GLES 3.0 path that phones use, with the same shaders.
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
