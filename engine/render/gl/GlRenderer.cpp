@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -1071,14 +1072,20 @@ glm::ivec4 OpaqueCover(std::span<const UiDrawList> lists, glm::ivec2 size) {
                         std::min(v[0].position.y, v[1].position.y),
                         std::max(v[0].position.x, v[2].position.x),
                         std::max(v[0].position.y, v[1].position.y));
+            const glm::vec4& k = q.clipRect;
+            if (q.clip && !(std::isfinite(k.x) && std::isfinite(k.y) && std::isfinite(k.z) &&
+                            std::isfinite(k.w)))
+                continue;  // the scissor it is drawn with is not a clip to rely on
             if (q.clip)
                 r = {std::max(r.x, q.clipRect.x), std::max(r.y, q.clipRect.y),
                      std::min(r.z, q.clipRect.x + q.clipRect.z),
                      std::min(r.w, q.clipRect.y + q.clipRect.w)};
-            const glm::ivec4 c(std::max(0, static_cast<int>(std::ceil(r.x))),
-                               std::max(0, static_cast<int>(std::ceil(r.y))),
-                               std::min(size.x, static_cast<int>(std::floor(r.z))),
-                               std::min(size.y, static_cast<int>(std::floor(r.w))));
+            // Whole pixels inside the screen (a quad far off it, or not a number, covers none).
+            const glm::vec2 screen(size);
+            r = glm::clamp(r, glm::vec4(0.0f), glm::vec4(screen, screen));
+            if (!(r.x < r.z && r.y < r.w)) continue;
+            const glm::ivec4 c(static_cast<int>(std::ceil(r.x)), static_cast<int>(std::ceil(r.y)),
+                               static_cast<int>(std::floor(r.z)), static_cast<int>(std::floor(r.w)));
             const long area = static_cast<long>(std::max(0, c.z - c.x)) * std::max(0, c.w - c.y);
             if (area > bestArea) {
                 bestArea = area;
