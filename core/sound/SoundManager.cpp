@@ -93,6 +93,15 @@ void SoundManager::Update() {
     UpdateAllAudio(s.UISoundsAudio);
 }
 
+namespace {
+// Moves a record to another table, replacing one of the same ID there, by its node: a sound
+// that ends or is played again in the middle of a run allocates nothing.
+void MoveRecord(AudioTable& from, AudioTable::iterator it, AudioTable& to) {
+    auto moved = to.insert(from.extract(it));
+    if (!moved.inserted) moved.position->second = std::move(moved.node.mapped());
+}
+}  // namespace
+
 void SoundManager::UpdateAllAudio(AudioTable& table) {
     SoundManagerState& s = State();
     // Records leave the table during the walk, so walk a snapshot of the IDs.
@@ -107,8 +116,7 @@ void SoundManager::UpdateAllAudio(AudioTable& table) {
         if (!audio.IsPlaying() && !audio.Paused()) {
             audio.DestroySource();
             audio.SetPooled(true);
-            s.audioPool[id] = std::move(it->second);
-            table.erase(it);
+            MoveRecord(table, it, s.audioPool);
         }
     }
 }
@@ -471,8 +479,7 @@ bool SoundManager::RestoreAudioFromPool(AudioType audioType, int audioID) {
     auto it = pool.find(audioID);
     if (it == pool.end()) return false;
     it->second->SetPooled(false);
-    TableOf(audioType)[audioID] = std::move(it->second);
-    pool.erase(it);
+    MoveRecord(pool, it, TableOf(audioType));
     return true;
 }
 

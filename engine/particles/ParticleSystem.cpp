@@ -39,9 +39,23 @@ void ParticleSystem::Play(bool withChildren) {
             ps.time_ = 0.0f;
             ps.emitDebt_ = 0.0f;
             ps.finished_ = false;
+            // Room for all it will have alive, made now: not particle by particle mid-play.
+            ps.particles_.reserve(static_cast<std::size_t>(ps.PeakCount()));
         }
         ps.state_ = State::Playing;
     });
+}
+
+int ParticleSystem::PeakCount() const {
+    const float life = std::max({startLifetime.min, startLifetime.max, 0.0f});
+    double peak = static_cast<double>(std::max(rateOverTime, 0.0f)) * life;
+    double burst = 0.0;
+    for (const ParticleBurst& b : bursts) burst += std::max(b.count, 0);
+    // A looping system's bursts may still be alive when the next cycle bursts again.
+    const double cycles = looping && duration > 0.0f ? std::ceil(life / duration) : 1.0;
+    peak += burst * std::max(cycles, 1.0);
+    const double most = static_cast<double>(std::max(maxParticles, 0));
+    return static_cast<int>(std::min(std::ceil(peak) + 1.0, most));
 }
 
 void ParticleSystem::Pause(bool withChildren) {

@@ -104,6 +104,10 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     // Seconds into the current cycle.
     float time() const { return time_; }
+    // The most particles it can have alive at once as set up: its rate over the longest
+    // lifetime, plus its bursts (over as many cycles as a particle can live), at most
+    // maxParticles. Play makes room for that many.
+    int PeakCount() const;
 
     // Enabled systems are on EnabledList<ParticleSystem>, which the renderer draws.
     void OnEnable() override;

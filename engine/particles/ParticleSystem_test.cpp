@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/loop/World.h"
+#include "engine/platform/AllocationCounter.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
 
@@ -40,6 +41,44 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateAndBurstsEachCycle) {
     for (const Particle& p : ps->particles()) {
         EXPECT_GT(p.remainingLifetime, 0.0f);
         EXPECT_NEAR(glm::length(p.velocity), 5.0f, 1e-4f);
+    }
+}
+
+// Play makes room for every particle the system will have alive, so its bursts and its rate
+// allocate nothing as they come, on the first play and the next.
+TEST_F(ParticleSystemTest, APlayedSystemAllocatesNothingAsItsParticlesCome) {
+    ParticleSystem* burst = Make("puff", nullptr, false);
+    burst->rateOverTime = 0.0f;
+    burst->looping = false;
+    burst->duration = 0.5f;
+    burst->startLifetime = {0.4f, 0.7f};
+    burst->bursts = {{0.0f, 30}, {0.2f, 12}};
+    ParticleSystem* stream = Make("sparkle", nullptr, false);
+    stream->looping = true;
+    stream->duration = 0.5f;
+    stream->rateOverTime = 60.0f;
+    stream->startLifetime = {0.5f, 1.5f};
+    stream->bursts = {{0.0f, 5}};
+    EXPECT_EQ(burst->PeakCount(), 43);
+    EXPECT_EQ(stream->PeakCount(), 60 * 1.5 + 5 * 3 + 1);
+    stream->maxParticles = 50;
+    EXPECT_EQ(stream->PeakCount(), 50);
+
+    Random::InitState(3);      // the draws' state is made on first use
+    world.Step(1.0f / 60.0f);  // and the World's on its first frame
+    for (int play = 0; play < 2; ++play) {
+        burst->Play();
+        stream->Play();
+        const std::uint64_t before = AllocationCount();
+        int most = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            world.Step(1.0f / 60.0f);
+            most = std::max(most, stream->particleCount());
+        }
+        EXPECT_EQ(AllocationCount() - before, 0u) << "play " << play;
+        EXPECT_EQ(most, 50);
+        EXPECT_TRUE(burst->isStopped());
+        stream->Stop();
     }
 }
 

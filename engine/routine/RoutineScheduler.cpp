@@ -132,13 +132,23 @@ void RoutineScheduler::Compact() {
     if (!dirty_) return;
     dirty_ = false;
     // Destroying a frame runs its locals' destructors, which may stop other routines: take the
-    // finished ones out first.
-    std::vector<std::unique_ptr<RoutineTask>> finished;
-    auto keep = std::stable_partition(tasks_.begin(), tasks_.end(),
-                                      [](const auto& t) { return !t->stopped || t->running; });
-    std::move(keep, tasks_.end(), std::back_inserter(finished));
-    tasks_.erase(keep, tasks_.end());
+    // finished ones out first, in order, into a list whose storage is kept, so that a frame in
+    // which routines end allocates nothing.
+    std::vector<std::unique_ptr<RoutineTask>> finished = std::move(finished_);
+    finished.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        if (!tasks_[i]->stopped || tasks_[i]->running) {
+            if (kept != i) tasks_[kept] = std::move(tasks_[i]);
+            ++kept;
+        } else {
+            finished.push_back(std::move(tasks_[i]));
+        }
+    }
+    tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(kept), tasks_.end());
     for (auto& t : finished) t->root.destroy();
+    finished.clear();
+    finished_ = std::move(finished);
 }
 
 void RoutineScheduler::Clear() {

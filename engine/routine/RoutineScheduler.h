@@ -61,6 +61,7 @@ private:
 
     const TimeState& time_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    std::vector<std::unique_ptr<RoutineTask>> finished_;  // Compact's list, kept for its storage
     std::uint64_t nextId_ = 1;
     bool dirty_ = false;
 };
