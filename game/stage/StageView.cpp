@@ -68,8 +68,11 @@ void StageView::SetContext(const StageContext& context) {
     runner = Own(Runner::RunnerView::CreateAt(StoredStage(), &gameObject()));
     // Gate passes during play decode no texture, build no mesh and copy no effect template.
     runner->PrepareGatePasses();
-    if (EffectManager* effects = EffectManager::Instance()) effects->PrewarmPuffClouds(4);
-    // Nor does the goal read the win screen's template.
+    // Nor does the goal read the win screen's template or copy the confetti's.
+    if (EffectManager* effects = EffectManager::Instance()) {
+        effects->PrewarmPuffClouds(4);
+        effects->PrewarmConfetti(1);
+    }
     if (WinScreenPreparer prepare = GetWinScreenPreparer()) prepare();
     controllerView = Own(ControllerView::Create());
     obstacleGeneratorView = Own(Course::ObstacleGeneratorView::Create(&courseView->gameObject()));

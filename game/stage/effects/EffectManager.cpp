@@ -66,12 +66,21 @@ engine::ParticleSystem* EffectManager::CreatePuffCloud(const glm::vec3& position
 }
 
 void EffectManager::PrewarmPuffClouds(int count) {
-    if (!puffCloud) return;
-    std::erase_if(puffPool.copies, [](const auto& copy) { return !copy; });
+    Prewarm(puffCloud, puffPool, count);
+}
+
+void EffectManager::PrewarmConfetti(int count) {
+    Prewarm(confettiEffect, confettiPool, count);
+}
+
+void EffectManager::Prewarm(const std::shared_ptr<engine::ParticleSystem>& effect, Pool& pool,
+                            int count) {
+    if (!effect) return;
+    std::erase_if(pool.copies, [](const auto& copy) { return !copy; });
     int idle = 0;
-    for (const auto& copy : puffPool.copies)
+    for (const auto& copy : pool.copies)
         if (!copy->gameObject().activeSelf() && !copy->gameObject().parent()) ++idle;
-    for (; idle < count; ++idle) AddCopy(*puffCloud, puffPool, true);
+    for (; idle < count; ++idle) AddCopy(*effect, pool, true);
 }
 
 engine::ParticleSystem* EffectManager::AddCopy(const engine::ParticleSystem& effect, Pool& pool,

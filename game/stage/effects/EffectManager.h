@@ -48,9 +48,10 @@ public:
     engine::ParticleSystem* CreateDirtyCloud(const glm::vec3& position);
     engine::ParticleSystem* CreatePuffCloud(const glm::vec3& position);
 
-    // Makes `count` idle copies of the puff cloud ahead of play (the stage calls it when it is
-    // built), so that the first gate passes find them ready.
+    // Each tops its pool up to `count` idle copies ahead of play (the stage calls them when it
+    // is built), so that the first gate passes and the goal find them ready.
     void PrewarmPuffClouds(int count);
+    void PrewarmConfetti(int count);
 
     // Destroys the object of an earlier live manager at once, registers this one and keeps its
     // object through scene changes.
@@ -68,6 +69,7 @@ private:
 
     engine::ParticleSystem* Spawn(const std::shared_ptr<engine::ParticleSystem>& effect, Pool& pool,
                                   const char* field, const glm::vec3& position);
+    void Prewarm(const std::shared_ptr<engine::ParticleSystem>& effect, Pool& pool, int count);
     // A new copy of `effect` at the top level, added to `pool`; inactive when `idle`.
     engine::ParticleSystem* AddCopy(const engine::ParticleSystem& effect, Pool& pool, bool idle);
 

@@ -39,6 +39,28 @@ TEST(EffectManager, EachEffectPlaysAtItsPositionAtTheTopLevelAndRemovesItself) {
     }
 }
 
+// The goal's confetti is copied with the stage: the win takes the idle copy, and a copy the
+// stage keeps (it parents the confetti to itself) no longer counts as idle.
+TEST(EffectManager, ThePrewarmedConfettiIsTheOneTheWinPlays) {
+    engine::World world;
+    EffectManager* manager = EffectManager::Create(nullptr);
+    const auto systems = [&] {
+        return world.scene().FindObjectsOfType<engine::ParticleSystem>(true).size();
+    };
+    manager->PrewarmConfetti(1);
+    const std::size_t prewarmed = systems();
+    manager->PrewarmConfetti(1);
+    EXPECT_EQ(systems(), prewarmed) << "topped up, not added to";
+    engine::GameObject* stage = engine::GameObject::Create("Stage");
+    engine::Ref<engine::ParticleSystem> confetti(manager->CreateConfettiEffect({0, 1, 50}));
+    EXPECT_EQ(systems(), prewarmed) << "the idle copy is played";
+    confetti->gameObject().SetParent(stage, true);
+    world.Step(0.05f);
+    EXPECT_GT(confetti->particleCount(), 0);
+    manager->PrewarmConfetti(1);
+    EXPECT_GT(systems(), prewarmed) << "the next stage gets a copy of its own";
+}
+
 TEST(EffectManager, EndedEffectsArePlayedAgainFromThePool) {
     engine::World world;
     EffectManager* manager = EffectManager::Create(nullptr);
