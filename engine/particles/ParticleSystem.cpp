@@ -55,7 +55,9 @@ int ParticleSystem::PeakCount() const {
     const double cycles = looping && duration > 0.0f ? std::ceil(life / duration) : 1.0;
     peak += burst * std::max(cycles, 1.0);
     const double most = static_cast<double>(std::max(maxParticles, 0));
-    return static_cast<int>(std::min(std::ceil(peak) + 1.0, most));
+    // Written so that an endless lifetime with no rate (not a number) asks for the most too.
+    const double room = std::ceil(peak) + 1.0;
+    return room < most ? static_cast<int>(room) : static_cast<int>(most);
 }
 
 void ParticleSystem::Pause(bool withChildren) {

@@ -1,5 +1,7 @@
 #include "engine/particles/ParticleSystem.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -63,6 +65,14 @@ TEST_F(ParticleSystemTest, APlayedSystemAllocatesNothingAsItsParticlesCome) {
     EXPECT_EQ(stream->PeakCount(), 60 * 1.5 + 5 * 3 + 1);
     stream->maxParticles = 50;
     EXPECT_EQ(stream->PeakCount(), 50);
+    // An endless lifetime asks for the most, with bursts or without (no rate: not a number).
+    burst->startLifetime = {1.0f, std::numeric_limits<float>::infinity()};
+    burst->maxParticles = 80;
+    EXPECT_EQ(burst->PeakCount(), 80);
+    burst->bursts.clear();
+    EXPECT_EQ(burst->PeakCount(), 80);
+    burst->bursts = {{0.0f, 30}, {0.2f, 12}};
+    burst->startLifetime = {0.4f, 0.7f};
 
     Random::InitState(3);      // the draws' state is made on first use
     world.Step(1.0f / 60.0f);  // and the World's on its first frame
