@@ -1077,9 +1077,8 @@ glm::ivec4 OpaqueCover(std::span<const UiDrawList> lists, glm::ivec2 size) {
                             std::isfinite(k.w)))
                 continue;  // the scissor it is drawn with is not a clip to rely on
             if (q.clip)
-                r = {std::max(r.x, q.clipRect.x), std::max(r.y, q.clipRect.y),
-                     std::min(r.z, q.clipRect.x + q.clipRect.z),
-                     std::min(r.w, q.clipRect.y + q.clipRect.w)};
+                r = {std::max(r.x, k.x), std::max(r.y, k.y), std::min(r.z, k.x + k.z),
+                     std::min(r.w, k.y + k.w)};
             // Whole pixels inside the screen (a quad far off it, or not a number, covers none).
             const glm::vec2 screen(size);
             r = glm::clamp(r, glm::vec4(0.0f), glm::vec4(screen, screen));
