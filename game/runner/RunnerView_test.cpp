@@ -14,6 +14,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/loop/World.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/FileBytes.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/TempDir.h"
@@ -490,9 +491,9 @@ TEST(RunnerView, TheBlobShadowLiesAboveTheFloorsTheFigureStandsOn) {
     // The tops of the floor-level blocks of a template, read from its file: the title room's
     // view needs the screens to be made.
     const auto floorTops = [](const std::string& path) {
-        const auto file = engine::Assets::FindFile(path, {".prefab.json"});
-        std::ifstream in(file);
-        const engine::Json json = engine::Json::parse(in);
+        const auto text = engine::ReadFileText(engine::Assets::FindFile(path, {".prefab.json"}));
+        EXPECT_TRUE(text) << path;
+        const engine::Json json = engine::Json::parse(text.value_or("{}"));
         std::vector<float> tops;
         const auto walk = [&](const auto& self, const engine::Json& object, float y) -> void {
             if (object.contains("transform") && object["transform"].contains("position"))

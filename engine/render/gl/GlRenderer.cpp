@@ -1212,9 +1212,10 @@ void GlRenderer::TexImageRgba(int width, int height, const std::uint8_t* rgba) {
 
 void GlRenderer::CompositeScene(glm::ivec2 size, glm::ivec4 cover) {
     BindTarget(nullptr, size);
-    // One textured rectangle at any scale, not blended: Mesa's software rasteriser fills that
-    // on its 8-bit fast path (BGRA pictures, no depth on the screen) in under half the time of
-    // a scaling blit, and at full size as fast as a copy, to the same pixels. With a copy at
+    // One textured rectangle at any scale (or the bands around an opaque panel), not blended:
+    // Mesa's software rasteriser fills that on its 8-bit fast path (BGRA pictures, no depth on
+    // the screen) in under half the time of a scaling blit, and at full size as fast as a copy,
+    // to the same pixels. With a copy at
     // full size, the rectangle's shader would first be prepared in the middle of a day, when
     // the automatic scale first drops; and into a window the copy is a blit with an internal
     // shader of the driver, which its shader cache does not keep (compiled at every launch,
