@@ -11,7 +11,8 @@
 // time of a frame (which tells a frame that waited for a busy machine from one that worked), the
 // median of the main thread's user-space instructions per frame (perf_event_open; "n/a" where
 // not permitted) and the C++ allocations per frame (the counting operator new below), their
-// mean and their maximum. Memory is the peak resident
+// mean and their maximum; for rendered runs, the least and the median share of the screen's
+// resolution the automatic scale drew the scene at. Memory is the peak resident
 // set during the day above the process with a bare GL context of the same size (headless: above
 // the process before the start scene was built), with what grew by kind of mapping: anonymous
 // data (the heap, the GL driver's buffers and textures), compiled code and file pages (the
@@ -259,6 +260,7 @@ struct Frame {
     double cpuMicros;  // the main thread's CPU time: without the time it waited to be scheduled
     std::uint64_t instructions;
     std::uint64_t allocations;
+    float sceneScale;  // the scene's share of the screen's resolution after the frame; 0 headless
 };
 
 struct PhaseFigures {
@@ -268,6 +270,7 @@ struct PhaseFigures {
     double instructions = -1;  // median per frame; -1 where not counted
     double allocationsMean = 0;
     std::uint64_t allocationsMax = 0;
+    double scaleMin = 0, scaleMedian = 0;  // the scene's scale; 0 headless
 };
 
 double Percentile(std::vector<double> values, double q) {
@@ -283,10 +286,11 @@ PhaseFigures Summarise(const std::vector<Frame>& frames, bool withInstructions) 
     PhaseFigures f;
     f.frames = static_cast<int>(frames.size());
     if (frames.empty()) return f;
-    std::vector<double> times, instructions;
+    std::vector<double> times, instructions, scales;
     double allocations = 0;
     for (const Frame& fr : frames) {
         times.push_back(fr.micros);
+        scales.push_back(fr.sceneScale);
         instructions.push_back(static_cast<double>(fr.instructions));
         allocations += static_cast<double>(fr.allocations);
         f.allocationsMax = std::max(f.allocationsMax, fr.allocations);
@@ -298,6 +302,8 @@ PhaseFigures Summarise(const std::vector<Frame>& frames, bool withInstructions) 
     f.maxUs = *std::max_element(times.begin(), times.end());
     if (withInstructions) f.instructions = Percentile(instructions, 0.5);
     f.allocationsMean = allocations / static_cast<double>(frames.size());
+    f.scaleMin = *std::min_element(scales.begin(), scales.end());
+    f.scaleMedian = Percentile(scales, 0.5);
     return f;
 }
 
@@ -488,6 +494,7 @@ void ReportCounters(benchmark::State& state, const DayResult& r, bool withInstru
         if (withInstructions) state.counters[k + "_instructions"] = f.instructions;
         state.counters[k + "_allocs_mean"] = f.allocationsMean;
         state.counters[k + "_allocs_max"] = static_cast<double>(f.allocationsMax);
+        if (f.scaleMedian > 0) state.counters[k + "_scale_median"] = f.scaleMedian;
     }
     state.counters["peak_rss_above_base_mb"] = r.peakAboveBaseMb;
     const ResidentKinds& g = r.peakGrowthKb;
@@ -558,7 +565,8 @@ void BM_Day(benchmark::State& state) {
             const Phase phase = player.Observe();
             frames[static_cast<int>(phase)].push_back(
                 {std::chrono::duration<double, std::micro>(t1 - t0).count(), cpu1 - cpu0,
-                 instr1 - instr0, allocs1 - allocs0});
+                 instr1 - instr0, allocs1 - allocs0,
+                 surface ? surface->renderer().renderScale().value() : 0.0f});
         }
         if (!player.finished()) {
             state.SkipWithError("the day did not end within two minutes of game time");
@@ -811,6 +819,7 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
         << " cores, load average " << loadAtStart << " at the start, " << LoadAverage()
         << " at the end\n"
         << "rendered runs: LP_NUM_THREADS=" << (threads ? threads : "?")
+        << ", the scene at the automatic scale (scale: its share of the screen's resolution)"
         << "; instructions: main thread, user space"
         << (instructions ? "" : " (n/a: perf events not permitted)") << "\n";
     for (const DayResult& r : Results()) {
@@ -830,8 +839,9 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
             << std::setw(9) << "median" << std::setw(9) << "p95" << std::setw(9) << "p99"
             << std::setw(9) << "max"
             << std::setw(9) << "cpu max" << std::setw(13) << "instr/frame" << std::setw(13)
-            << "allocs/frame" << std::setw(11) << "allocs max"
-            << "\n";
+            << "allocs/frame" << std::setw(11) << "allocs max";
+        if (ms) out << std::setw(12) << "scale min" << std::setw(8) << "median";
+        out << "\n";
         for (int i = 0; i < static_cast<int>(Phase::Count); ++i) {
             const PhaseFigures& f = r.phases[i];
             if (f.frames == 0) continue;
@@ -842,7 +852,10 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
                 << Cell(f.maxUs / scale, ms ? 2 : 1) << std::setw(9)
                 << Cell(f.cpuMaxUs / scale, ms ? 2 : 1) << std::setw(13)
                 << (f.instructions < 0 ? "n/a" : Cell(f.instructions, 0)) << std::setw(13)
-                << Cell(f.allocationsMean, 2) << std::setw(11) << f.allocationsMax << "\n";
+                << Cell(f.allocationsMean, 2) << std::setw(11) << f.allocationsMax;
+            if (ms) out << std::setw(12) << Cell(f.scaleMin, 2) << std::setw(8)
+                        << Cell(f.scaleMedian, 2);
+            out << "\n";
         }
     }
     if (const ColdStarts& c = ColdStartResults(); !c.inProcess.empty()) {

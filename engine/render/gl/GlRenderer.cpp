@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -273,9 +274,10 @@ GlRenderer::GlRenderer(const Options& options)
     gl_.BindVertexArray(0);
 
     // Timer queries time the frame's drawing for the automatic render scale (core in GL 3.3,
-    // not in GLES 3.0).
+    // not in GLES 3.0). A software rasteriser is timed on the CPU clock instead (RenderFrame).
     timersUsable_ = !options.es;
-    if (timersUsable_) gl_.GenQueries(static_cast<GLsizei>(kTimerQueries), timerQueries_.data());
+    if (timersUsable_ && !softwareRasteriser_)
+        gl_.GenQueries(static_cast<GLsizei>(kTimerQueries), timerQueries_.data());
     if (softwareRasteriser_) {
         // Mesa's rasteriser runs LP_NUM_THREADS threads, one per core by default.
         unsigned threads = std::max(1u, std::thread::hardware_concurrency());
@@ -319,10 +321,6 @@ GlRenderer::~GlRenderer() {
     gl_.DeleteVertexArrays(1, &skyVao_);
     gl_.DeleteVertexArrays(1, &streamVao_);
     gl_.DeleteBuffers(1, &streamVbo_);
-    if (timerFbo_) {
-        gl_.DeleteFramebuffers(1, &timerFbo_);
-        gl_.DeleteTextures(1, &timerColor_);
-    }
     if (screenFbo_) {
         gl_.DeleteFramebuffers(1, &screenFbo_);
         gl_.DeleteTextures(1, &screenColor_);
@@ -1303,8 +1301,17 @@ void GlRenderer::RenderFrame() {
                               (static_cast<float>(size.x) * static_cast<float>(size.y)));
         renderScale_.Seed(guess);
     }
+    // How the frame's drawing is timed for the automatic scale. A GPU answers timer queries a
+    // frame or two late, without waiting. Mesa's software rasteriser draws markedly slower
+    // while a query runs (measured at 1080 x 1920 and the same scale: 11 to 12 ms a running
+    // frame against 6.5), and its drawing is work on this machine's cores anyway: it is timed
+    // on the clock, from here until the GL has finished the frame. Its buffer swap would wait
+    // for that finish, so waiting here costs nothing.
     const bool timed = timersUsable_ && renderScale_.automatic();
-    if (timed) ReadSceneTime();
+    const bool clockTimed = timed && softwareRasteriser_;
+    const bool queryTimed = timed && !softwareRasteriser_;
+    const auto drawStart = std::chrono::steady_clock::now();
+    if (queryTimed) ReadSceneTime();
     const glm::ivec2 sceneSize = renderScale_.SceneSize(size);
     // Without a depth buffer on the screen the scene is always drawn into its own picture.
     sceneFboActive_ = (sceneSize != size || !options_.screenDepth) && size.x > 0 && size.y > 0;
@@ -1328,16 +1335,8 @@ void GlRenderer::RenderFrame() {
     // The whole frame's drawing is timed: a heavy UI (a full-screen card) leaves the scene
     // less time, and the scene is what the scale can make cheaper.
     // A frame that keeps the last scene says nothing about what the scene costs.
-    const bool timing = timed && !keepScene && !timerPending_[timerNext_];
-    // A software rasteriser records a timer query's start and end in every tile of the picture
-    // that is bound when it is given, and a tile holding them is filled on its general path,
-    // never on the fast one for plain rectangles. So the query starts in the scene's picture
-    // (which has depth: never on that path) and ends in a target of its own, after the screen
-    // is drawn; it still spans the whole frame.
-    if (timing) {
-        if (sceneFboActive_) gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        gl_.BeginQuery(GL_TIME_ELAPSED, timerQueries_[timerNext_]);
-    }
+    const bool querying = queryTimed && !keepScene && !timerPending_[timerNext_];
+    if (querying) gl_.BeginQuery(GL_TIME_ELAPSED, timerQueries_[timerNext_]);
     bool screenDrawn = false;
     for (Camera* c : cameras_) {
         const bool screen = !c->targetTexture;
@@ -1356,10 +1355,7 @@ void GlRenderer::RenderFrame() {
     World::SafeCall(nullptr, "Render UI", [&] { ui = UiRenderQueue::Current().Build(size); });
     if (screenDrawn && sceneFboActive_) CompositeScene(size, OpaqueCover(ui, size));
     World::SafeCall(nullptr, "Render UI", [&] { DrawUi(ui, size); });
-    if (timing) {
-        if (!timerFbo_) SizeColourDepthTarget(timerFbo_, timerColor_, nullptr, {1, 1}, false,
-                                              "the frame timer's target");
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, timerFbo_);
+    if (querying) {
         gl_.EndQuery(GL_TIME_ELAPSED);
         timerPending_[timerNext_] = true;
         timerNext_ = (timerNext_ + 1) % timerQueries_.size();
@@ -1367,7 +1363,14 @@ void GlRenderer::RenderFrame() {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
     // Hand the frame to the GL now: without a buffer swap (offscreen runs) nothing else ends
     // the driver's frame, and its queue of commands and released buffers grows without bound.
-    gl_.Flush();
+    if (clockTimed && !keepScene) {
+        gl_.Finish();
+        renderScale_.Report(
+            std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - drawStart)
+                .count());
+    } else {
+        gl_.Flush();
+    }
 }
 
 Image GlRenderer::ReadPixels(RenderTexture* source, const RectInt& rect) {

@@ -187,8 +187,6 @@ private:
     std::array<unsigned, kTimerQueries> timerQueries_{};
     std::array<bool, kTimerQueries> timerPending_{};
     std::size_t timerNext_ = 0;
-    // A one-pixel target that the frame's timer query ends in (see RenderFrame).
-    unsigned timerFbo_ = 0, timerColor_ = 0;
     bool timersUsable_ = false;
     bool softwareRasteriser_ = false;
     bool uiProgramPerKind_ = false;  // Mesa's llvmpipe: see UiKind
