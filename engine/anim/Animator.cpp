@@ -68,6 +68,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     layers_.clear();
     pose_.clear();
     if (!controller_) return;
+    // The pose and the two sampling buffers hold a whole skeleton from now on: the first
+    // transition in play allocates nothing.
+    const std::size_t joints = controller_->restPose.size();
+    pose_.reserve(joints);
+    scratch_.reserve(joints);
+    scratchNext_.reserve(joints);
     for (const auto& p : controller_->parameters) {
         floats_.push_back(p.defaultFloat);
         ints_.push_back(p.type == Type::Int    ? p.defaultInt

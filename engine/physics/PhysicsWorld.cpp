@@ -180,6 +180,16 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.bodyVersion_ = 0;
     colliders_.push_back(&c);
     orderValid_ = false;
+    // The step's lists grow with the collider list, as colliders come (a stage is built), so
+    // that the first step after them allocates nothing. Contacts are counted as if each
+    // collider touched one other: one moving body among the scenery.
+    const std::size_t room = colliders_.capacity();
+    if (proxies_.capacity() < room) {
+        proxies_.reserve(room);
+        order_.reserve(room);
+        for (auto* list : {&found_, &contacts_, &merged_}) list->reserve(room);
+        events_.reserve(room);
+    }
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {

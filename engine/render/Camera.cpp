@@ -45,6 +45,8 @@ Camera* Camera::main() {
 
 void Camera::OnEnable() {
     EnabledList<Camera>::Of(*this).Add(this);
+    // The slot main() keeps its answer in is made with a camera, not in the frame that first asks.
+    gameObject().world().state().Get<MainCameraCache>();
 }
 
 void Camera::OnDisable() {

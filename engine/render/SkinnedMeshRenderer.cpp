@@ -77,6 +77,9 @@ void SkinnedMeshRenderer::BakeMesh(std::vector<glm::vec3>& positions,
 
 void SkinnedMeshRenderer::Awake() {
     if (model && !sharedMesh) ModelImporter::SetUp(*this);
+    // Room for every shape's weight now, so that the first weight set in play allocates nothing.
+    if (sharedMesh && weights_.size() < static_cast<std::size_t>(sharedMesh->blendShapeCount()))
+        weights_.resize(static_cast<std::size_t>(sharedMesh->blendShapeCount()), 0.0f);
 }
 
 void SkinnedMeshRenderer::ApplyAnimatorPose() {

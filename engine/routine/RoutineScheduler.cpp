@@ -43,6 +43,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     }
     RoutineTask* raw = task.get();
     tasks_.push_back(std::move(task));
+    // Compact's list keeps room for every task, made now: a frame in which routines end
+    // allocates nothing, the first included.
+    if (finished_.capacity() < tasks_.capacity()) finished_.reserve(tasks_.capacity());
     Resume(*raw);
     return {raw->id};
 }

@@ -202,7 +202,59 @@ private:
     int walking_ = 0;
 };
 
+// Memory for tweens, kept when a tween and its last handle are gone and given to the next
+// tween, so that tweens started in play (an obstacle knocked over, a label popping) allocate
+// nothing once as many have run at once before. A tween's block (the tween and its counts in
+// one, as make_shared lays them) keeps the pool alive through its allocator, so a handle that
+// outlives the process state still gives its block back to a live pool.
+class TweenBlocks {
+public:
+    TweenBlocks() { free_.reserve(64); }
+    ~TweenBlocks() {
+        for (void* p : free_) ::operator delete(p);
+    }
+    TweenBlocks(const TweenBlocks&) = delete;
+    TweenBlocks& operator=(const TweenBlocks&) = delete;
+
+    void* Take(std::size_t bytes) {
+        if (bytes == blockBytes_ && !free_.empty()) {
+            void* p = free_.back();
+            free_.pop_back();
+            return p;
+        }
+        return ::operator new(bytes);
+    }
+    void Give(void* p, std::size_t bytes) {
+        if (blockBytes_ == 0) blockBytes_ = bytes;
+        if (bytes != blockBytes_) {
+            ::operator delete(p);
+            return;
+        }
+        free_.push_back(p);
+    }
+
+private:
+    std::size_t blockBytes_ = 0;  // all of a pool's blocks have the size of the first one
+    std::vector<void*> free_;
+};
+
+template <class T>
+struct PooledAllocator {
+    using value_type = T;
+    explicit PooledAllocator(std::shared_ptr<TweenBlocks> blocks) : blocks(std::move(blocks)) {}
+    template <class U>
+    PooledAllocator(const PooledAllocator<U>& other) : blocks(other.blocks) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(blocks->Take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { blocks->Give(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PooledAllocator<U>& other) const {
+        return blocks == other.blocks;
+    }
+    std::shared_ptr<TweenBlocks> blocks;
+};
+
 struct TweenSlot {
+    std::shared_ptr<TweenBlocks> blocks = std::make_shared<TweenBlocks>();
     std::unique_ptr<TweenRunner> runner;
 };
 
@@ -213,7 +265,8 @@ TweenRunner& Runner() {
 }
 
 std::shared_ptr<Data> Make(Kind kind, Transform* transform, float duration) {
-    auto d = std::make_shared<Data>();
+    auto d = std::allocate_shared<Data>(
+        PooledAllocator<Data>(ProcessState::Current().Get<TweenSlot>().blocks));
     d->kind = kind;
     d->duration = duration;
     if (transform) {

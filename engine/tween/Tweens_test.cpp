@@ -4,7 +4,11 @@
 
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "engine/loop/World.h"
+#include "engine/platform/AllocationCounter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -190,6 +194,28 @@ TEST_F(TweensTest, CallbacksMayKillOtherTweensMidFrame) {
     for (auto* o : others) EXPECT_EQ(o->transform().position().z, 1.0f);
     world.Step(0.1f);
     EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweensTest, ATweenStartedAfterOthersEndedReusesTheirMemory) {
+    // The tweens start and end once first, so the runner's list has its room.
+    Tweens::LocalRotate(t, {0, 90, 0}, 0.2f);
+    Tweens::LocalRotate(t, {0, 0, 90}, 0.2f);
+    world.Run(3, 0.1f);
+    ASSERT_EQ(Tweens::activeCount(), 0u);
+
+    // A handle kept past its tween's end keeps that tween's memory: the new tween does not
+    // take it, so the old handle still reads as ended and cannot stop the new one.
+    Tween kept = Tweens::LocalRotate(t, {90, 0, 0}, 0.2f);
+    world.Run(3, 0.1f);
+    ASSERT_FALSE(kept.IsActive());
+    const std::uint64_t before = AllocationCount();
+    Tween next = Tweens::LocalRotate(t, {0, 45, 0}, 0.2f);
+    EXPECT_EQ(AllocationCount() - before, 0u) << "the two ended tweens' memory is reused";
+    kept.Kill();
+    EXPECT_FALSE(kept.IsActive());
+    EXPECT_TRUE(next.IsActive());
+    world.Run(3, 0.1f);
+    EXPECT_NEAR(glm::degrees(glm::eulerAngles(t.localRotation()).y), 45.0f, 1e-3f);
 }
 
 TEST(Ease, EveryCurveRunsFromZeroToOne) {

@@ -19,12 +19,14 @@
 #include "engine/assets/Assets.h"
 #include "engine/loop/World.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/AllocationCounter.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/services/Analytics.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/input/PointerInput.h"
 #include "game/course/CarpetView.h"
@@ -201,6 +203,40 @@ TEST_F(StageViewTest, DragsStartTheRunAndSteerWithinMaxLane) {
     }
     world.Run(5, kDt);
     EXPECT_GT(runner.Progress(), 0.0f);
+}
+
+TEST_F(StageViewTest, TheRunAllocatesNothingButInGatePassesAndHits) {
+    // A gate pass or a hit may start effects and sounds; every other frame of the run, its first
+    // ones included (the physics step's lists, the blend-shape weights, the animator's first
+    // transition, the main camera's slot, an obstacle's knock-down), runs on memory made before.
+    // What the game has before a stage: a screen, and tweens that ran together (the title's
+    // pop-in).
+    engine::ui::SetScreenSize(540, 960);
+    for (int i = 0; i < 8; ++i)
+        engine::Tweens::MoveY(engine::GameObject::Create("Pop-in")->transform(), 1.0f, 0.1f);
+    world.Run(10, 0.1f);
+    StageView* stage = Build(18);
+    auto& runner = *stage->runner;
+    constexpr float kFrame = 1.0f / 60.0f;
+    world.Step(kFrame);  // the stage's first frame, as the game's title hands over
+    stage->controllerView->Drag.OnNext(0.0f);
+    float recover = runner.RecoverTime(), speed = runner.CurSpeed();
+    int checked = 0;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        const std::uint64_t before = engine::AllocationCount();
+        world.Step(kFrame);
+        const std::uint64_t made = engine::AllocationCount() - before;
+        if (runner.ReachGoal.Value()) break;
+        const bool passOrHit =
+            runner.RecoverTime() > recover + 1e-4f || runner.CurSpeed() < speed - 0.5f;
+        recover = runner.RecoverTime();
+        speed = runner.CurSpeed();
+        if (passOrHit) continue;
+        ++checked;
+        EXPECT_EQ(made, 0u) << "frame " << frame << " of the run";
+    }
+    EXPECT_TRUE(runner.ReachGoal.Value());
+    EXPECT_GT(checked, 600);
 }
 
 TEST_F(StageViewTest, TheGoalSequenceRunsInOrderAndSavesTheNextStageOnce) {
