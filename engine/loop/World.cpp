@@ -17,6 +17,9 @@ World::World() : previousWorld_(gCurrent) {
     previousState_ = &ProcessState::Current();
     gCurrent = this;
     ProcessState::SetCurrent(&state_);
+    // Room for a frame's destroys (a sound's source when it ends, an effect), so that the
+    // first one in play allocates nothing; the list keeps what it grows to.
+    pendingDestroy_.reserve(32);
 }
 
 World::~World() {
