@@ -15,10 +15,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 namespace engine {
 namespace {
@@ -35,6 +42,64 @@ ALCdevice* Dev(void* p) {
 }
 ALCcontext* Ctx(void* p) {
     return static_cast<ALCcontext*>(p);
+}
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// While OpenAL looks for an output, on the thread that asks: on a machine without a sound card
+// ALSA explains at length why it has none ("Unknown PCM default" and its causes).
+thread_local bool tLookingForOutput = false;
+const char* (*gAlsaError)(int) = nullptr;  // snd_strerror
+
+// ALSA's messages: while an output is looked for they go to the log as information (shown
+// with --verbose), as the warning that follows says what they mean; at any other time they
+// are printed as ALSA prints them.
+void AlsaMessage(const char* file, int line, const char* function, int err, const char* fmt,
+                 ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    const char* why = err && gAlsaError ? gAlsaError(err) : nullptr;
+    if (tLookingForOutput) {
+        Log::Info(kTag, std::string("ALSA: ") + text + (why ? std::string(": ") + why : ""));
+        return;
+    }
+    std::fprintf(stderr, "ALSA lib %s:%i:(%s) %s%s%s\n", file, line, function, text,
+                 why ? ": " : "", why ? why : "");
+}
+#endif
+
+// The sound libraries' own chatter on stderr when no output opens: OpenAL Soft's errors
+// unless its log level is set, and ALSA's through AlsaMessage. Once per process.
+void QuietSoundLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        // The library OpenAL loads for ALSA, loaded first (and kept) to take its messages.
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+        if (!alsa) return;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        gAlsaError = reinterpret_cast<const char* (*)(int)>(dlsym(alsa, "snd_strerror"));
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&AlsaMessage);
+#endif
+    });
+}
+
+// Opens the system's output, its libraries' complaints kept off the terminal.
+ALCdevice* OpenOutput() {
+    QuietSoundLibraries();
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    tLookingForOutput = true;
+    ALCdevice* dev = alcOpenDevice(nullptr);
+    tLookingForOutput = false;
+    return dev;
+#else
+    return alcOpenDevice(nullptr);
+#endif
 }
 
 }  // namespace
@@ -85,7 +150,7 @@ void AudioDevice::Open(AudioOutput wanted, int frequency, int channels) {
         return;
     }
     if (wanted == AudioOutput::Default) {
-        if (ALCdevice* dev = alcOpenDevice(nullptr)) {
+        if (ALCdevice* dev = OpenOutput()) {
             if (ALCcontext* ctx = alcCreateContext(dev, nullptr)) {
                 device_ = dev;
                 context_ = ctx;
