@@ -964,7 +964,7 @@ void GlRenderer::DrawCamera(Camera& camera, glm::ivec2 size) {
         // Screen cameras draw into the scaled scene picture, upscaled to the screen later.
         currentTarget_ = nullptr;
         gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        gl_.Viewport(0, 0, sceneFboSize_.x, sceneFboSize_.y);
+        gl_.Viewport(0, 0, sceneDrawSize_.x, sceneDrawSize_.y);
     } else {
         BindTarget(camera.targetTexture.get(), size);
     }
@@ -1181,7 +1181,7 @@ void GlRenderer::RenderCamera(Camera& camera) {
     // full size where the screen has no depth buffer.
     sceneFboActive_ = !camera.targetTexture && !options_.screenDepth && size.x > 0 && size.y > 0;
     if (sceneFboActive_) {
-        EnsureSceneTarget(size);
+        EnsureSceneTarget(size, size);
         sceneKept_ = false;  // its picture is now this camera's alone
     }
     DrawCamera(camera, size);
@@ -1230,16 +1230,34 @@ void GlRenderer::CompositeScene(glm::ivec2 size, glm::ivec4 cover) {
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, sceneColor_);
     scratch_.clear();
-    // Rectangles in pixels; the picture and the screen both span 0 to 1.
+    // Where a screen coordinate (in pixels, along an axis of `screen` pixels) samples the
+    // picture, as a share of the picture's `whole` texels of which the scene filled `drawn`.
+    // A scene that fills its picture spans it edge to edge. One drawn in a corner of a larger
+    // picture maps the first and last pixel centres onto its first and last texel centres, so
+    // that filtering never reaches the texels beyond it, which hold older frames.
+    const auto texel = [](int at, int screen, int drawn, int whole) {
+        const float x = static_cast<float>(at);
+        if (drawn >= whole) return x / static_cast<float>(screen);
+        const float step =
+            screen > 1 ? static_cast<float>(drawn - 1) / static_cast<float>(screen - 1) : 0.0f;
+        return (0.5f + (x - 0.5f) * step) / static_cast<float>(whole);
+    };
+    // Rectangles in pixels; the screen spans 0 to 1.
     const auto rect = [&](int x0, int y0, int x1, int y1) {
         if (x1 <= x0 || y1 <= y0) return;
-        const float u0 = static_cast<float>(x0) / static_cast<float>(size.x);
-        const float u1 = static_cast<float>(x1) / static_cast<float>(size.x);
-        const float v0 = static_cast<float>(y0) / static_cast<float>(size.y);
-        const float v1 = static_cast<float>(y1) / static_cast<float>(size.y);
-        const float corners[6][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v0}, {u1, v1}, {u0, v1}};
+        const float px0 = static_cast<float>(x0) / static_cast<float>(size.x);
+        const float px1 = static_cast<float>(x1) / static_cast<float>(size.x);
+        const float py0 = static_cast<float>(y0) / static_cast<float>(size.y);
+        const float py1 = static_cast<float>(y1) / static_cast<float>(size.y);
+        const float u0 = texel(x0, size.x, sceneDrawSize_.x, sceneFboSize_.x);
+        const float u1 = texel(x1, size.x, sceneDrawSize_.x, sceneFboSize_.x);
+        const float v0 = texel(y0, size.y, sceneDrawSize_.y, sceneFboSize_.y);
+        const float v1 = texel(y1, size.y, sceneDrawSize_.y, sceneFboSize_.y);
+        const float corners[6][4] = {{px0, py0, u0, v0}, {px1, py0, u1, v0},
+                                     {px1, py1, u1, v1}, {px0, py0, u0, v0},
+                                     {px1, py1, u1, v1}, {px0, py1, u0, v1}};
         for (const auto& c : corners)
-            scratch_.insert(scratch_.end(), {c[0], c[1], 0.0f, 0.0f, 0.0f, 1.0f, c[0], c[1],
+            scratch_.insert(scratch_.end(), {c[0], c[1], 0.0f, 0.0f, 0.0f, 1.0f, c[2], c[3],
                                              1.0f, 1.0f, 1.0f, 1.0f});
     };
     if (cover.z <= cover.x || cover.w <= cover.y) {
@@ -1256,9 +1274,18 @@ void GlRenderer::CompositeScene(glm::ivec2 size, glm::ivec4 cover) {
     scratch_.clear();
 }
 
-void GlRenderer::EnsureSceneTarget(glm::ivec2 size) {
-    if (sceneFbo_ && sceneFboSize_ == size) return;
-    sceneKept_ = false;
+void GlRenderer::EnsureSceneTarget(glm::ivec2 size, glm::ivec2 screen) {
+    if (size != sceneDrawSize_) sceneKept_ = false;
+    sceneDrawSize_ = size;
+    // The picture keeps the largest size the automatic scale has asked for, and a smaller scale
+    // draws in its corner: a picture of megabytes is not made and freed each time the scale
+    // steps up and down, which left the heap fragmented (a day's peak at 540 x 960 was up to
+    // 5 MB higher). It is made again when it is too small, or larger than the screen (the
+    // window shrank).
+    const bool fits = sceneFbo_ && size.x <= sceneFboSize_.x && size.y <= sceneFboSize_.y &&
+                      sceneFboSize_.x <= std::max(screen.x, size.x) &&
+                      sceneFboSize_.y <= std::max(screen.y, size.y);
+    if (fits) return;
     SizeColourDepthTarget(sceneFbo_, sceneColor_, &sceneDepth_, size, true,
                           "the scene's frame buffer");
     sceneFboSize_ = size;
@@ -1315,7 +1342,7 @@ void GlRenderer::RenderFrame() {
     const glm::ivec2 sceneSize = renderScale_.SceneSize(size);
     // Without a depth buffer on the screen the scene is always drawn into its own picture.
     sceneFboActive_ = (sceneSize != size || !options_.screenDepth) && size.x > 0 && size.y > 0;
-    if (sceneFboActive_) EnsureSceneTarget(sceneSize);
+    if (sceneFboActive_) EnsureSceneTarget(sceneSize, size);
     const bool keepScene = keepScene_ && sceneKept_ && sceneFboActive_;
     keepScene_ = false;
 

@@ -134,7 +134,9 @@ private:
     // For geometry already in world (or screen) coordinates: identity model and normal matrices.
     void SetWorldSpaceTransform(GlProgram& p, const glm::mat4& viewProj);
     void EnsureScreenTarget(glm::ivec2 size);
-    void EnsureSceneTarget(glm::ivec2 size);
+    // The scene's picture for a scene of `size` pixels on a screen of `screen`: kept while it
+    // holds the scene and is no larger than the screen, made again otherwise.
+    void EnsureSceneTarget(glm::ivec2 size, glm::ivec2 screen);
     // Makes (once) and sizes a frame buffer with a colour texture and, when `depth` is given,
     // a depth buffer.
     void SizeColourDepthTarget(unsigned& fbo, unsigned& colour, unsigned* depth, glm::ivec2 size,
@@ -179,7 +181,8 @@ private:
     // The scaled scene picture, and what steers its size.
     RenderScale renderScale_;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
-    glm::ivec2 sceneFboSize_{0};
+    glm::ivec2 sceneFboSize_{0};   // the picture's size
+    glm::ivec2 sceneDrawSize_{0};  // the part the scene is drawn in, from its lower-left corner
     bool sceneFboActive_ = false;
     bool keepScene_ = false;  // asked for by KeepSceneOnce
     bool sceneKept_ = false;  // the scene picture holds the last frame's screen cameras

@@ -476,6 +476,25 @@ TEST_P(GlRendererTest, ScaledSceneIsUpscaledToTheScreenAndTheUiStaysSharp) {
     EXPECT_TRUE(Near(At(img, 1, 95), Color::black()));
 }
 
+// A scale that steps down after a larger one draws in a corner of the larger picture: the
+// upscaled scene reaches every edge of the screen and never the texels beyond its corner,
+// which still hold the larger frame.
+TEST_P(GlRendererTest, ASmallerScaleAfterALargerOneShowsOnlyTheNewScene) {
+    camera->backgroundColor = Color::red();
+    surface->renderer().SetRenderScale(RenderScale(1.0f));
+    ASSERT_TRUE(Near(At(Frame(), 63, 0), Color::red()));
+    camera->backgroundColor = Color::blue();
+    for (const float scale : {0.5f, 0.3f, 0.75f, 0.25f}) {
+        surface->renderer().SetRenderScale(RenderScale(scale));
+        const Image img = Frame();
+        int wrong = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (!Near(At(img, x, y), Color::blue())) ++wrong;
+        EXPECT_EQ(wrong, 0) << "at scale " << scale;
+    }
+}
+
 TEST_P(GlRendererTest, AKeptSceneShowsTheLastFrameOnceUnderAFreshUi) {
     GameObject* box = Box({0, 0, 0}, Color::red());
     ASSERT_TRUE(Near(At(Frame(), 32, 48), Color::red()));
