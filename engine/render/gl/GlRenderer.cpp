@@ -1283,8 +1283,7 @@ void GlRenderer::EnsureSceneTarget(glm::ivec2 size, glm::ivec2 screen) {
     // 5 MB higher). It is made again when it is too small, or larger than the screen (the
     // window shrank).
     const bool fits = sceneFbo_ && size.x <= sceneFboSize_.x && size.y <= sceneFboSize_.y &&
-                      sceneFboSize_.x <= std::max(screen.x, size.x) &&
-                      sceneFboSize_.y <= std::max(screen.y, size.y);
+                      sceneFboSize_.x <= screen.x && sceneFboSize_.y <= screen.y;
     if (fits) return;
     SizeColourDepthTarget(sceneFbo_, sceneColor_, &sceneDepth_, size, true,
                           "the scene's frame buffer");
