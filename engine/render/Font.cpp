@@ -68,14 +68,14 @@ struct BakedPage {
     Image image;
 };
 
-// Code points of a UTF-8 string; malformed bytes become '?'.
-std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
-    std::vector<std::uint32_t> out;
+// Calls fn with each code point of a UTF-8 string; malformed bytes become '?'.
+template <class Fn>
+void ForEachCodePoint(std::string_view s, Fn&& fn) {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
         int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
         if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
-            out.push_back('?');
+            fn(std::uint32_t{'?'});
             ++i;
             continue;
         }
@@ -86,9 +86,14 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
             if ((cc & 0xC0) != 0x80) ok = false;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        out.push_back(ok ? cp : '?');
+        fn(ok ? cp : std::uint32_t{'?'});
         i += static_cast<std::size_t>(ok ? extra + 1 : 1);
     }
+}
+
+std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
+    std::vector<std::uint32_t> out;
+    ForEachCodePoint(s, [&](std::uint32_t cp) { out.push_back(cp); });
     return out;
 }
 
@@ -97,11 +102,22 @@ std::size_t GlyphIndex(std::uint32_t cp) {
     return static_cast<std::size_t>(cp - kFirstChar);
 }
 
-// The glyphs a text draws with (line breaks draw nothing).
+// Adds the glyph a code point draws with (line breaks draw nothing).
+void AddGlyph(Font::GlyphSet& set, std::uint32_t cp) {
+    if (cp != '\n' && cp != '\r') set.set(GlyphIndex(cp));
+}
+
+// The glyphs a text draws with.
 Font::GlyphSet GlyphsOf(const std::vector<std::uint32_t>& codePoints) {
     Font::GlyphSet set;
-    for (std::uint32_t cp : codePoints)
-        if (cp != '\n' && cp != '\r') set.set(GlyphIndex(cp));
+    for (std::uint32_t cp : codePoints) AddGlyph(set, cp);
+    return set;
+}
+
+// The same, straight from UTF-8, without making the list of code points.
+Font::GlyphSet GlyphsOf(std::string_view text) {
+    Font::GlyphSet set;
+    ForEachCodePoint(text, [&](std::uint32_t cp) { AddGlyph(set, cp); });
     return set;
 }
 
@@ -427,6 +443,10 @@ Font::Page& Font::PageFor(int pixelSize, int steps, const GlyphSet& wanted) {
     // A new atlas, or a bigger one for glyphs it lacks. Texts laid out from the old one keep
     // it (and their texture coordinates in it) until they lay out again.
     GlyphSet set = wanted | StarterGlyphs();
+    if (const auto r = reserved_.find(key); r != reserved_.end()) {
+        set |= r->second;
+        reserved_.erase(r);
+    }
     if (page) {
         set |= page->drawn;
         if (page->made >= kRemakesBeforeBlocks) {
@@ -473,6 +493,14 @@ std::size_t Font::atlasBytes() const {
     std::size_t total = 0;
     for (const auto& [key, page] : pages_) total += TexelCount(*page->atlas);
     return total;
+}
+
+void Font::Reserve(std::string_view text, int pixelSize, float outline) {
+    const int steps = OutlineSteps(outline, pixelSize);
+    const auto key = std::make_pair(AtlasSizeFor(std::clamp(pixelSize, 4, 400)), steps);
+    GlyphSet wanted = GlyphsOf(text);
+    if (const auto it = pages_.find(key); it != pages_.end()) wanted &= ~it->second->drawn;
+    if (wanted.any()) reserved_[key] |= wanted;
 }
 
 std::shared_ptr<Texture2D> Font::Atlas(int pixelSize, float outline) {

@@ -78,6 +78,10 @@ public:
     // in proportion to a changing size keeps its atlases. Sizes are clamped to 4..400 px.
     TextLayout Layout(std::string_view text, int pixelSize, glm::vec4 box, TextAnchor anchor,
                       bool wrap = false, float lineSpacing = 1.0f, float outline = 0.0f);
+    // Has the atlas for this size and outline take `text`'s glyphs the next time it is made,
+    // without making it now. A renderer that reserves every label it is about to lay out
+    // makes each atlas once for them all, not once for each label that brings a new glyph.
+    void Reserve(std::string_view text, int pixelSize, float outline = 0.0f);
     // Width of one line (no breaks) and the line height, in pixels.
     glm::vec2 Measure(std::string_view text, int pixelSize);
     // The atlas texts of this size (and outline) are drawn from now.
@@ -100,6 +104,8 @@ private:
     std::shared_ptr<Face> face_;
     // By atlas size and outline step; `useClock_` orders them by last use.
     std::map<std::pair<int, int>, std::unique_ptr<Page>> pages_;
+    // Glyphs reserved for atlases (made or not) that lack them, by the same key.
+    std::map<std::pair<int, int>, GlyphSet> reserved_;
     std::uint64_t useClock_ = 0;
 };
 

@@ -58,6 +58,9 @@ public:
     virtual const Texture* BuildQuads(QuadBatch& /*out*/, const QuadView& /*view*/) {
         return nullptr;
     }
+    // Called for every quad renderer in view before any of them builds its quads: a text
+    // reserves the glyphs it is about to lay out (Font::Reserve).
+    virtual void PrepareQuads() {}
     // The shader of the material made for a renderer that has none.
     virtual const char* defaultShader() const { return "Lit"; }
 

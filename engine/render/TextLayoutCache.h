@@ -19,6 +19,10 @@ public:
     const TextLayout& Get(const std::shared_ptr<Font>& font, std::string_view text, int pixelSize,
                           glm::vec2 boxSize, TextAnchor anchor, bool wrap = false,
                           float lineSpacing = 1.0f, float outline = 0.0f);
+    // Whether Get with these would hand back the kept layout.
+    bool Holds(const std::shared_ptr<Font>& font, std::string_view text, int pixelSize,
+               glm::vec2 boxSize, TextAnchor anchor, bool wrap = false, float lineSpacing = 1.0f,
+               float outline = 0.0f) const;
     // Forgets the kept layout (and its atlas).
     void Clear();
     // How many layouts Get has made (not counting the kept ones it handed back).

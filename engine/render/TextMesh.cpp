@@ -32,21 +32,29 @@ Bounds TextMesh::worldBounds() const {
     return b.Transformed(m);
 }
 
+std::shared_ptr<Font> TextMesh::UsedFont() const {
+    if (font || fontFailed_) return font;
+    try {
+        return Font::Default();
+    } catch (const std::exception& e) {
+        fontFailed_ = true;
+        Log::Error("Render", "TextMesh on '" + gameObject().Path() + "' has no font: " + e.what());
+        return nullptr;
+    }
+}
+
 const TextLayout* TextMesh::layout() const {
     if (text.empty()) return nullptr;
-    std::shared_ptr<Font> f = font;
-    if (!f) {
-        if (fontFailed_) return nullptr;
-        try {
-            f = Font::Default();
-        } catch (const std::exception& e) {
-            fontFailed_ = true;
-            Log::Error("Render",
-                       "TextMesh on '" + gameObject().Path() + "' has no font: " + e.what());
-            return nullptr;
-        }
-    }
+    const std::shared_ptr<Font> f = UsedFont();
+    if (!f) return nullptr;
     return &layout_.Get(f, text, fontSize, glm::vec2(0.0f), anchor, false, 1.0f, outlineWidth);
+}
+
+void TextMesh::PrepareQuads() {
+    if (text.empty()) return;
+    const std::shared_ptr<Font> f = UsedFont();
+    if (f && !layout_.Holds(f, text, fontSize, glm::vec2(0.0f), anchor, false, 1.0f, outlineWidth))
+        f->Reserve(text, fontSize, outlineWidth);
 }
 
 const Texture* TextMesh::BuildQuads(QuadBatch& out, const QuadView& view) {

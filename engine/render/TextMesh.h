@@ -34,9 +34,14 @@ public:
     const TextLayout* layout() const;
     // The outlines, then the glyphs, as world-space quads.
     const Texture* BuildQuads(QuadBatch& out, const QuadView& view) override;
+    // Reserves the glyphs of a text that will be laid out again.
+    void PrepareQuads() override;
     const char* defaultShader() const override { return "Text"; }
 
 private:
+    // The font drawn with: the set one or the default; nullptr when there is none to use.
+    std::shared_ptr<Font> UsedFont() const;
+
     mutable TextLayoutCache layout_;
     mutable bool fontFailed_ = false;
 };

@@ -885,6 +885,8 @@ void GlRenderer::CollectDraws(const Camera& camera, const std::array<glm::vec4, 
         if (!(camera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
         const Mesh* mesh = r->drawnMesh();
         if (mesh && mesh->vertexCount() == 0) continue;
+        // Out of view too: a label that comes into view later then finds its glyphs.
+        if (!mesh) r->PrepareQuads();
         const Bounds b = r->worldBounds();
         if (!Visible(b, planes)) {
             ++culled_;

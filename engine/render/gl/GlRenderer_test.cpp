@@ -376,6 +376,31 @@ TEST_P(GlRendererTest, OutlinedTextShowsAndItsAtlasIsFreedOnceUploadedAndMadeAga
     }
 }
 
+// Labels met in one frame bring their glyphs together: their atlas is made once for all of
+// them, a label out of view included, so one that comes into view later does not make it again.
+TEST_P(GlRendererTest, LabelsOfAFrameShareOneAtlasMadeOnceForThemAll) {
+    std::vector<TextMesh*> labels;
+    for (const char* text : {"+10", "ARMS", "-5 LEGS", "CHEST"}) {
+        auto* tm = GameObject::Create(text)->AddComponent<TextMesh>();
+        tm->text = text;
+        tm->fontSize = 64;
+        tm->characterSize = 0.05f;
+        tm->outlineWidth = 4;
+        tm->transform().SetPosition({static_cast<float>(labels.size()) - 1.5f, 0, 0});
+        labels.push_back(tm);
+    }
+    labels.back()->transform().SetPosition({0, 0, -20});  // behind the camera
+    Frame();
+    const auto atlas = [](const TextMesh* tm) { return tm->layout()->atlas; };
+    ASSERT_NE(atlas(labels[0]), nullptr);
+    EXPECT_EQ(atlas(labels[1]), atlas(labels[0]));
+    EXPECT_EQ(atlas(labels[2]), atlas(labels[0]));
+    labels.back()->transform().SetPosition({0, 1, 0});
+    Frame();
+    EXPECT_EQ(atlas(labels.back()), atlas(labels[0]));
+    EXPECT_EQ(atlas(labels[1]), atlas(labels[0]));
+}
+
 // The scene of the sprite, text, particle and canvas test, plus a lit mesh, a skinned mesh and a transparent one.
 TEST_P(GlRendererTest, SteadyFrameOfEveryKindOfRendererAllocatesNothing) {
     Box({0, 0, 0}, Color::red())->GetComponent<MeshRenderer>()->material().shader = "Lit";
