@@ -42,6 +42,9 @@ std::shared_ptr<engine::Mesh> BoxMeshBuilder::Build(std::string name) const {
     std::vector<engine::Color> colors;
     std::vector<std::uint32_t> triangles;
     vertices.reserve(boxes_.size() * 24);
+    normals.reserve(boxes_.size() * 24);
+    colors.reserve(boxes_.size() * 24);
+    triangles.reserve(boxes_.size() * 36);
     for (const Box& box : boxes_) {
         const glm::vec3 half = box.size * 0.5f;
         // The box's axes in the mesh: a turn about the vertical keeps the faces' winding.
