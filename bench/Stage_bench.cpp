@@ -5,8 +5,10 @@
 // software rasteriser (LP_NUM_THREADS=2, set here before any GL context exists).
 //
 // Every frame is timed on its own (World::Step, and for rendered runs until the GL has
-// finished) and filed under the phase the game was in: title, load (a frame in which a press
-// builds the stage or the next title), running, gate pass, obstacle hit, goal, win, photo.
+// finished) and filed under the phase the game was in: title, load (the day's first frame,
+// which opens the title, and the frame in which continue builds the next title), start (the
+// frame in which START builds the stage and first draws it), running, gate pass, obstacle hit,
+// goal, win, photo.
 // Per phase the table gives the median, p95, p99 and maximum frame time, the largest main-thread CPU
 // time of a frame (which tells a frame that waited for a busy machine from one that worked), the
 // median of the main thread's user-space instructions per frame (perf_event_open; "n/a" where
@@ -249,11 +251,11 @@ private:
 
 // ---- Phases and their figures.
 
-enum class Phase { Title, Load, Running, GatePass, Hit, Goal, Win, Photo, Count };
+enum class Phase { Title, Load, Start, Running, GatePass, Hit, Goal, Win, Photo, Count };
 constexpr std::array<const char*, static_cast<int>(Phase::Count)> kPhaseNames = {
-    "title", "load", "running", "gate pass", "obstacle hit", "goal", "win", "photo"};
+    "title", "load", "start", "running", "gate pass", "obstacle hit", "goal", "win", "photo"};
 constexpr std::array<const char*, static_cast<int>(Phase::Count)> kPhaseKeys = {
-    "title", "load", "running", "gate", "hit", "goal", "win", "photo"};
+    "title", "load", "start", "running", "gate", "hit", "goal", "win", "photo"};
 
 struct Frame {
     double micros;
@@ -367,6 +369,7 @@ public:
         if (continued_ && title_) finished_ = true;
         // The first frame starts the game (the title opens); START and continue build the stage
         // and the next title.
+        if (pressed && !continued_) return Phase::Start;
         if (pressed || ++frames_ == 1) return Phase::Load;
         if (win_) {
             PlanWin();
