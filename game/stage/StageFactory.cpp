@@ -1,7 +1,19 @@
 #include "game/stage/StageFactory.h"
 
+#include <exception>
+
 #include "core/screens/Transitioner.h"
+#include "engine/assets/Prefab.h"
+#include "game/course/CarpetView.h"
+#include "game/course/CourseView.h"
+#include "game/stage/CameraView.h"
+#include "game/stage/ControllerView.h"
 #include "game/stage/StageView.h"
+#include "game/stage/gates/GateDataMaster.h"
+#include "game/stage/gates/GateView.h"
+#include "game/stage/gates/MovingGateView.h"
+#include "game/stage/gates/ObstacleGeneratorView.h"
+#include "game/stage/gates/ObstacleView.h"
 
 namespace Project::Game::Stage {
 
@@ -10,6 +22,23 @@ Tavel::Core::IModel* StageFactory::Instantiate(const StageContext& context) {
     view->SetContext(context);
     Tavel::Core::Transitioner::AddToHistory([context] { return Instantiate(context); }, -1, false);
     return view;
+}
+
+void StageFactory::Preload() {
+    for (const char* path :
+         {View::StageView::kPath, CameraView::kPath, CourseView::kPath, CourseView::kGoalPath,
+          ControllerView::kPath, Course::ObstacleGeneratorView::kPath, Course::GateView::kPath,
+          Course::MovingGateView::kPath, Course::ObstacleView::kPath, Course::CarpetView::kPath}) {
+        try {
+            engine::LoadTemplate(path);
+        } catch (const std::exception&) {
+            // Building the stage loads it again and reports what is wrong then.
+        }
+    }
+    try {
+        Course::GateDataMaster::GetGateDatas();
+    } catch (const std::exception&) {
+    }
 }
 
 }  // namespace Project::Game::Stage

@@ -58,6 +58,9 @@ void TitleScreenView::Awake() {
     // The home view lives at the scene's root, so it is tied to this view's object rather than
     // parented under the canvas: it goes whenever this screen goes, however it goes.
     Tavel::Core::CoreExtentions::DisposeWithObject(home, *this);
+    // The title opens in a frame that loads anyway; START then builds the stage from what is
+    // already in the asset store (later titles find everything there).
+    Game::Stage::StageFactory::Preload();
 }
 
 void TitleScreenView::StartGame() {
