@@ -9,6 +9,7 @@
 #include "game/stage/CameraView.h"
 #include "game/stage/ControllerView.h"
 #include "game/stage/StageView.h"
+#include "game/stage/WinScreenOpener.h"
 #include "game/stage/gates/GateDataMaster.h"
 #include "game/stage/gates/GateView.h"
 #include "game/stage/gates/MovingGateView.h"
@@ -37,6 +38,8 @@ void StageFactory::Preload() {
     }
     try {
         Course::GateDataMaster::GetGateDatas();
+        // The win screen's spare copy, which the stage's build would otherwise make.
+        if (WinScreenPreparer prepare = GetWinScreenPreparer()) prepare();
     } catch (const std::exception&) {
     }
 }

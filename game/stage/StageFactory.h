@@ -14,10 +14,10 @@ public:
     // Creates a stage view at the top level, builds it from `context` and records in the
     // screen history a function that opens the same stage again. Returns the view.
     static Tavel::Core::IModel* Instantiate(const StageContext& context);
-    // Loads the templates and gate data a stage is built from, so that the first stage after a
-    // launch finds them in the asset store rather than reading and decoding them (about 20
-    // million instructions) in the frame START is tapped. What fails to load is left for the
-    // stage to report when it is built.
+    // Loads the templates and gate data a stage is built from and prepares the win screen's
+    // copy, so that START finds them ready rather than reading, decoding and copying them
+    // (about 20 million instructions on the first stage after a launch) in the frame it is
+    // tapped. What fails to load is left for the stage to report when it is built.
     static void Preload();
 };
 
