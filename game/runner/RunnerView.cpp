@@ -143,10 +143,14 @@ void RunnerView::PassGate(MuscleGroup muscleGroup, std::int32_t value,
 void RunnerView::PrepareGatePasses() {
     // A damaged tint costs only its highlight: logged once, the run goes on.
     for (std::size_t group = 0; group < tints.size(); ++group)
-        tints[group] = engine::Assets::LoadOrSkip<engine::Texture2D>(
-            std::string(kTintFolder) + MuscleGroupName(static_cast<MuscleGroup>(group)));
+        tints[group] = LoadTint(static_cast<MuscleGroup>(group));
     tintsLoaded = true;
     for (PropBlocks* prop : gameObject().GetComponentsInChildren<PropBlocks>(true)) prop->Build();
+}
+
+std::shared_ptr<engine::Texture2D> RunnerView::LoadTint(MuscleGroup group) {
+    return engine::Assets::LoadOrSkip<engine::Texture2D>(std::string(kTintFolder) +
+                                                         MuscleGroupName(group));
 }
 
 void RunnerView::Hurt() {

@@ -98,6 +98,11 @@ public:
     // props now, so that no gate pass decodes a texture or builds a mesh during play. The stage
     // calls it when it is built; a gate pass loads the tints otherwise.
     void PrepareGatePasses();
+    // The tint texture of a muscle group (kTintFolder + its name) from the asset store;
+    // nullptr, logged once, when it is missing or damaged.
+    static std::shared_ptr<engine::Texture2D> LoadTint(MuscleGroup group);
+    // How many muscle groups have a tint slot (None to All).
+    static constexpr std::size_t kTintCount = 6;
 
     // Seconds left of the current gate pose.
     float RecoverTime() const { return recoverTime; }
@@ -117,7 +122,7 @@ private:
     engine::RoutineHandle flickCR;
     // The tint texture of each muscle group (by its number; nullptr where there is none), filled
     // by PrepareGatePasses.
-    std::array<std::shared_ptr<engine::Texture2D>, 6> tints;
+    std::array<std::shared_ptr<engine::Texture2D>, kTintCount> tints;
     bool tintsLoaded = false;
     engine::Color initialCol = engine::Color::white();
     float recoverTime = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/assets/Prefab.h"
 #include "game/course/CarpetView.h"
 #include "game/course/CourseView.h"
+#include "game/runner/RunnerView.h"
 #include "game/stage/CameraView.h"
 #include "game/stage/ControllerView.h"
 #include "game/stage/StageView.h"
@@ -36,6 +37,8 @@ void StageFactory::Preload() {
             // Building the stage loads it again and reports what is wrong then.
         }
     }
+    for (std::size_t group = 0; group < Runner::RunnerView::kTintCount; ++group)
+        Runner::RunnerView::LoadTint(static_cast<MuscleGroup>(group));
     try {
         Course::GateDataMaster::GetGateDatas();
         // The win screen's spare copy, which the stage's build would otherwise make.
