@@ -58,8 +58,8 @@ public:
     virtual const Texture* BuildQuads(QuadBatch& /*out*/, const QuadView& /*view*/) {
         return nullptr;
     }
-    // Called for every quad renderer in view before any of them builds its quads: a text
-    // reserves the glyphs it is about to lay out (Font::Reserve).
+    // Called for every quad renderer a camera may draw, in view or not, before any of them
+    // builds its quads: a text reserves the glyphs it will lay out (Font::Reserve).
     virtual void PrepareQuads() {}
     // The shader of the material made for a renderer that has none.
     virtual const char* defaultShader() const { return "Lit"; }

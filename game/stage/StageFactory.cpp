@@ -27,24 +27,23 @@ Tavel::Core::IModel* StageFactory::Instantiate(const StageContext& context) {
 }
 
 void StageFactory::Preload() {
+    // Building the stage loads what failed again and reports what is wrong then.
+    const auto leaveToTheBuild = [](auto&& load) {
+        try {
+            load();
+        } catch (const std::exception&) {
+        }
+    };
     for (const char* path :
          {View::StageView::kPath, CameraView::kPath, CourseView::kPath, CourseView::kGoalPath,
           ControllerView::kPath, Course::ObstacleGeneratorView::kPath, Course::GateView::kPath,
-          Course::MovingGateView::kPath, Course::ObstacleView::kPath, Course::CarpetView::kPath}) {
-        try {
-            engine::LoadTemplate(path);
-        } catch (const std::exception&) {
-            // Building the stage loads it again and reports what is wrong then.
-        }
-    }
+          Course::MovingGateView::kPath, Course::ObstacleView::kPath, Course::CarpetView::kPath})
+        leaveToTheBuild([path] { engine::LoadTemplate(path); });
     for (std::size_t group = 0; group < Runner::RunnerView::kTintCount; ++group)
         Runner::RunnerView::LoadTint(static_cast<MuscleGroup>(group));
-    try {
-        Course::GateDataMaster::GetGateDatas();
-        // The win screen's spare copy, which the stage's build would otherwise make.
-        if (WinScreenPreparer prepare = GetWinScreenPreparer()) prepare();
-    } catch (const std::exception&) {
-    }
+    leaveToTheBuild([] { Course::GateDataMaster::GetGateDatas(); });
+    // The win screen's spare copy, which the stage's build would otherwise make.
+    if (WinScreenPreparer prepare = GetWinScreenPreparer()) leaveToTheBuild(prepare);
 }
 
 }  // namespace Project::Game::Stage
