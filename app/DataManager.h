@@ -1,7 +1,9 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,39 @@ public:
         if (state.isRealMode && state.data) {
             const std::string value = EncryptUtils::Encrypt(RecordJson::Write(*state.data));
             engine::Prefs::Current().Set(T::typeName, value);
+        }
+        state.dataUpdated.OnNext();
+    }
+
+    // Told how a save in the background ended: nothing once the record was committed, else
+    // what the cipher or the storage threw.
+    using SaveDone = std::function<void(const std::exception* failure)>;
+
+    // As Save, but the cipher and the storage's write (and its sync) run on the storage's own
+    // thread, so the frame that saves waits for neither. The record's text is made here, from
+    // the record as it is now, and the serialiser's failures are thrown here; DataUpdated is
+    // raised at once. `done` is called on this thread the next time the storage is used or
+    // settled (engine::Prefs::Settle); reads of the stored value, here or in the storage, see
+    // the write. Out of real mode there is nothing to write, and `done` is called at once.
+    static void SaveInBackground(SaveDone done) {
+        auto& state = State();
+        if (state.isRealMode && state.data) {
+            engine::Prefs::Current().SetInBackground(
+                std::string(T::typeName),
+                [text = RecordJson::Write(*state.data)] { return EncryptUtils::Encrypt(text); },
+                [done = std::move(done)](std::exception_ptr failure) {
+                    if (!failure) return done(nullptr);
+                    try {
+                        std::rethrow_exception(failure);
+                    } catch (const std::exception& e) {
+                        done(&e);
+                    } catch (...) {
+                        const std::runtime_error unknown("an unknown failure");
+                        done(&unknown);
+                    }
+                });
+        } else {
+            done(nullptr);
         }
         state.dataUpdated.OnNext();
     }

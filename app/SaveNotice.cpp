@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "engine/platform/Prefs.h"
 #include "engine/platform/ProcessState.h"
 
 namespace Project {
@@ -24,6 +25,8 @@ void SaveNotice::Clear() {
 }
 
 const std::optional<std::string>& SaveNotice::Message() {
+    // A save still running in the background reports here when it ends.
+    engine::Prefs::SettleCurrent();
     return State().message;
 }
 

@@ -17,6 +17,7 @@ public:
     static void Report(const std::string& why);
     // A later save succeeded.
     static void Clear();
+    // Waits for a save still running in the background first, so that its outcome is here.
     static const std::optional<std::string>& Message();
     // The line the player is shown.
     static std::string Text(const std::string& why);

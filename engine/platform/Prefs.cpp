@@ -57,7 +57,8 @@ void MoveIfPresent(const std::filesystem::path& from, const std::filesystem::pat
 }
 }  // namespace
 
-Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
+Prefs::Prefs(const std::filesystem::path& file)
+    : file_(file), writer_(std::make_unique<WriteQueue>()) {
     const std::filesystem::path dir = file_.has_parent_path() ? file_.parent_path() : ".";
     if (::access(dir.c_str(), W_OK | X_OK) != 0)
         throw PrefsError("cannot open the preferences database " + Quoted(file_) +
@@ -88,7 +89,7 @@ Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
                          damage);
 }
 
-Prefs::Prefs(InMemoryTag) {
+Prefs::Prefs(InMemoryTag) : writer_(std::make_unique<WriteQueue>()) {
     std::string damage;
     if (TryOpen(":memory:", damage) != OpenResult::Ok)
         throw PrefsError("cannot open a preferences database in memory: " + damage);
@@ -98,14 +99,20 @@ Prefs Prefs::InMemory() {
     return Prefs(InMemoryTag{});
 }
 
-Prefs::Prefs(Prefs&& other) noexcept
-    : file_(std::move(other.file_)),
-      db_(std::exchange(other.db_, nullptr)),
-      get_(std::exchange(other.get_, nullptr)),
-      set_(std::exchange(other.set_, nullptr)),
-      delete_(std::exchange(other.delete_, nullptr)) {}
+Prefs::Prefs(Prefs&& other) noexcept {
+    // Queued writes store through the storage that queued them: they finish there first.
+    if (other.writer_) other.writer_->WaitIdle();
+    file_ = std::move(other.file_);
+    db_ = std::exchange(other.db_, nullptr);
+    get_ = std::exchange(other.get_, nullptr);
+    set_ = std::exchange(other.set_, nullptr);
+    delete_ = std::exchange(other.delete_, nullptr);
+    writeFault_ = std::move(other.writeFault_);
+    writer_ = std::move(other.writer_);
+}
 
 Prefs::~Prefs() {
+    writer_.reset();
     Close();
 }
 
@@ -210,6 +217,7 @@ void Prefs::Fail(std::string_view what) const {
 }
 
 std::string Prefs::Get(std::string_view key, std::string_view defaultValue) const {
+    Settle();
     StatementUse use{get_};
     if (BindText(get_, 1, key) != SQLITE_OK) Fail("cannot read from");
     const int rc = sqlite3_step(get_);
@@ -221,6 +229,7 @@ std::string Prefs::Get(std::string_view key, std::string_view defaultValue) cons
 }
 
 bool Prefs::Has(std::string_view key) const {
+    Settle();
     StatementUse use{get_};
     if (BindText(get_, 1, key) != SQLITE_OK) Fail("cannot read from");
     const int rc = sqlite3_step(get_);
@@ -229,6 +238,11 @@ bool Prefs::Has(std::string_view key) const {
 }
 
 void Prefs::Set(std::string_view key, std::string_view value) {
+    Settle();
+    Write(key, value);
+}
+
+void Prefs::Write(std::string_view key, std::string_view value) {
     if (!writeFault_.empty())
         throw PrefsError("cannot write to the preferences database " + Describe() + ": " +
                          writeFault_);
@@ -239,6 +253,7 @@ void Prefs::Set(std::string_view key, std::string_view value) {
 }
 
 void Prefs::Delete(std::string_view key) {
+    Settle();
     if (!writeFault_.empty())
         throw PrefsError("cannot write to the preferences database " + Describe() + ": " +
                          writeFault_);
@@ -248,6 +263,7 @@ void Prefs::Delete(std::string_view key) {
 }
 
 std::vector<std::string> Prefs::Keys(std::string_view prefix) const {
+    Settle();
     sqlite3_stmt* stmt = nullptr;
     // substr rather than LIKE: the prefix is data, and LIKE would read '%' and '_' in it.
     if (sqlite3_prepare_v2(db_,

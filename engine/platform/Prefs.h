@@ -1,12 +1,16 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/platform/FatalFault.h"
+#include "engine/platform/WriteQueue.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,7 +25,8 @@ struct PrefsError : ResourceError {
 // The engine's key-value preference storage of strings, in an SQLite database. Every Set and
 // Delete is committed and synced to the disk before it returns (WAL journal, synchronous=FULL),
 // so a write that returned survives a crash, a kill or a power cut. Keys and values are
-// arbitrary bytes, always passed to SQLite as bound parameters. Main thread only.
+// arbitrary bytes, always passed to SQLite as bound parameters. Main thread only; writes queued
+// with SetInBackground run on the storage's own thread, and every member waits for them first.
 class Prefs {
 public:
     // Opens the database file, creating it when missing. A file there that is not a usable
@@ -47,9 +52,30 @@ public:
     // taken, so that nothing stored before is overwritten; returns the key used.
     std::string SetUnique(std::string_view prefix, std::string_view value);
 
+    // What a write queued with SetInBackground is told when it has run: nothing when it was
+    // committed, else what making or storing the value threw.
+    using WriteDone = WriteQueue::Done;
+    // Stores what `makeValue` returns under `key`, as Set does, but on the storage's own thread,
+    // and returns at once: neither making the value (a cipher, say) nor the write and its sync
+    // holds up the caller's frame. Queued writes run one at a time in the order queued, and
+    // every other member first waits for those queued before it, so a read sees them all.
+    // `done` is called on this thread by the next member called or Settle; it should not throw
+    // (what it throws leaves that member). A write still queued when the storage closes is
+    // made then; its failure is written to standard error, as `done` is no longer called.
+    // Where there are no threads (the browser) the value is made and stored here, and `done`
+    // still waits for the next member.
+    void SetInBackground(std::string key, std::function<std::string()> makeValue, WriteDone done);
+    // Waits for the writes queued so far, then tells each its `done`.
+    void Settle() const;
+    // Settles the current World's storage if it is open; opens none.
+    static void SettleCurrent();
+
     // Makes every later Set and Delete fail with PrefsError carrying `reason` (as a full disk
     // would); an empty reason ends it. Tests inject storage failures with it.
-    void InjectWriteFaultForTesting(std::string reason) { writeFault_ = std::move(reason); }
+    void InjectWriteFaultForTesting(std::string reason) {
+        Settle();
+        writeFault_ = std::move(reason);
+    }
 
     // The database file; empty for one in memory.
     const std::filesystem::path& file() const { return file_; }
@@ -75,6 +101,9 @@ private:
     void Close();
     std::string Describe() const;
     [[noreturn]] void Fail(std::string_view what) const;
+    // Set without waiting for queued writes: what the writer thread runs.
+    void Write(std::string_view key, std::string_view value);
+
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
@@ -82,6 +111,7 @@ private:
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     std::string writeFault_;
+    std::unique_ptr<WriteQueue> writer_;
 };
 
 // The current time in UTC as "20261224T122000Z", for names of things kept aside.

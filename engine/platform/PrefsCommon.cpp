@@ -15,6 +15,24 @@ struct PrefsState {
 };
 }  // namespace
 
+void Prefs::SetInBackground(std::string key, std::function<std::string()> makeValue,
+                            WriteDone done) {
+    writer_->Queue(
+        [this, key = std::move(key), makeValue = std::move(makeValue)] {
+            Write(key, makeValue());
+        },
+        std::move(done));
+}
+
+void Prefs::Settle() const {
+    if (writer_) writer_->Settle();
+}
+
+void Prefs::SettleCurrent() {
+    if (auto* state = ProcessState::Current().Find<PrefsState>())
+        if (state->prefs) state->prefs->Settle();
+}
+
 std::string UtcStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
@@ -25,6 +43,7 @@ std::string UtcStamp() {
 }
 
 std::string Prefs::SetUnique(std::string_view prefix, std::string_view value) {
+    Settle();
     const std::string stamp = UtcStamp();
     std::string key = std::string(prefix) + stamp;
     for (int n = 2; Has(key); ++n) key = std::string(prefix) + stamp + "-" + std::to_string(n);

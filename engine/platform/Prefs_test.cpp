@@ -9,6 +9,7 @@
 #include <functional>
 #include <regex>
 #include <sqlite3.h>
+#include <thread>
 
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Log.h"
@@ -106,6 +107,73 @@ TEST(PrefsTest, WritesSurviveClosingAndReopeningTheFile) {
     Prefs again(file);
     EXPECT_EQ(again.Get("Project.LocalData"), "saved");
     EXPECT_FALSE(again.Has("gone"));
+}
+
+// A background write is made off the calling thread, in order with the others; what reads or
+// writes next sees it, and its outcome is told there, not before.
+TEST(PrefsTest, BackgroundWritesAreSeenByWhatComesNextAndToldThere) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    std::vector<std::string> told;
+    const auto tell = [&](std::string name) {
+        return [&told, name](std::exception_ptr failure) {
+            try {
+                if (failure) std::rethrow_exception(failure);
+                told.push_back(name + ": ok");
+            } catch (const std::exception& e) {
+                told.push_back(name + ": " + e.what());
+            }
+        };
+    };
+    {
+        Prefs prefs(file);
+        std::thread::id madeOn;
+        prefs.SetInBackground(
+            "k",
+            [&] {
+                madeOn = std::this_thread::get_id();
+                return std::string("one");
+            },
+            tell("first"));
+        prefs.SetInBackground("k", [] { return std::string("two"); }, tell("second"));
+        prefs.SetInBackground(
+            "other", []() -> std::string { throw std::runtime_error("no value"); },
+            tell("third"));
+        EXPECT_TRUE(told.empty()) << "outcomes wait for the next use of the storage";
+        EXPECT_EQ(prefs.Get("k"), "two");
+        EXPECT_NE(madeOn, std::this_thread::get_id());
+        EXPECT_EQ(told, (std::vector<std::string>{"first: ok", "second: ok", "third: no value"}));
+        EXPECT_FALSE(prefs.Has("other"));
+
+        prefs.InjectWriteFaultForTesting("database or disk is full");
+        prefs.SetInBackground("k", [] { return std::string("three"); }, tell("fourth"));
+        prefs.Settle();
+        ASSERT_EQ(told.size(), 4u);
+        EXPECT_NE(told[3].find("fourth: cannot write to the preferences database"),
+                  std::string::npos)
+            << told[3];
+        EXPECT_NE(told[3].find("disk is full"), std::string::npos);
+        prefs.InjectWriteFaultForTesting("");
+
+        // Closed with a write still queued: it is made before the database closes.
+        prefs.SetInBackground("last", [] { return std::string("kept"); }, tell("fifth"));
+    }
+    EXPECT_EQ(told.size(), 4u) << "no one is told once the storage is closed";
+    Prefs again(file);
+    EXPECT_EQ(again.Get("k"), "two");
+    EXPECT_EQ(again.Get("last"), "kept");
+}
+
+// A storage moved while its writes run hands them over, and they land in the one moved to.
+TEST(PrefsTest, AStorageMovedWithWritesQueuedKeepsThem) {
+    Prefs from = Prefs::InMemory();
+    for (int i = 0; i < 50; ++i)
+        from.SetInBackground("k" + std::to_string(i), [i] { return std::to_string(i); }, nullptr);
+    Prefs to(std::move(from));
+    to.SetInBackground("after", [] { return std::string("move"); }, nullptr);
+    EXPECT_EQ(to.Keys("k").size(), 50u);
+    EXPECT_EQ(to.Get("k49"), "49");
+    EXPECT_EQ(to.Get("after"), "move");
 }
 
 TEST(PrefsTest, UnusableFileIsMovedAsideWithAWarningAndAFreshOneMade) {

@@ -173,14 +173,20 @@ void StageView::SaveNextStage() {
     std::int32_t& stage = Project::DataManager<Project::LocalData>::Data().stage;
     // The last day there is stays the last day, rather than wrapping round to a negative one.
     if (stage < std::numeric_limits<std::int32_t>::max()) stage += 1;
-    // A failed save must not leave the win half done: the held record keeps the next day (the
-    // title shows it, and the next save stores it), the stored one stays as it was, and the
-    // player is told why.
+    // Saved in the background: the cipher and the disk's sync stay out of the win's first
+    // frame. A failed save must not leave the win half done: the held record keeps the next day
+    // (the title shows it, and the next save stores it), the stored one stays as it was, and the
+    // player is told why (the notice settles the save before it is read).
+    const auto told = [](const std::exception* failure) {
+        if (failure)
+            Project::SaveNotice::Report(failure->what());
+        else
+            Project::SaveNotice::Clear();
+    };
     try {
-        Project::DataManager<Project::LocalData>::Save();
-        Project::SaveNotice::Clear();
+        Project::DataManager<Project::LocalData>::SaveInBackground(told);
     } catch (const std::exception& e) {
-        Project::SaveNotice::Report(e.what());
+        told(&e);
     }
 }
 

@@ -71,8 +71,8 @@ private:
     void ChangeLane(float x);
     void Result(bool isReachGoal);
     void OnCarpetReached();
-    // Adds one to the stored day (saturating) and saves it; a failed save is reported to
-    // SaveNotice and the win goes on.
+    // Adds one to the stored day (saturating) and saves it in the background; a failed save is
+    // reported to SaveNotice and the win goes on.
     void SaveNextStage();
     // Ties a view made for this stage to the stage's object: it is disposed when that object
     // is destroyed. Returns the view.

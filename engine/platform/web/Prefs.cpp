@@ -106,18 +106,26 @@ Reply Call(int op, std::string_view key, std::string_view value = {}) {
 namespace engine {
 
 // Any file names the page's one storage; the name is kept for messages.
-Prefs::Prefs(const std::filesystem::path& file) : file_(file) {}
+Prefs::Prefs(const std::filesystem::path& file)
+    : file_(file), writer_(std::make_unique<WriteQueue>()) {}
 
-Prefs::Prefs(InMemoryTag) : db_(new sqlite3) {}
+Prefs::Prefs(InMemoryTag) : db_(new sqlite3), writer_(std::make_unique<WriteQueue>()) {}
 
 Prefs Prefs::InMemory() {
     return Prefs(InMemoryTag{});
 }
 
-Prefs::Prefs(Prefs&& other) noexcept
-    : file_(std::move(other.file_)), db_(std::exchange(other.db_, nullptr)) {}
+Prefs::Prefs(Prefs&& other) noexcept {
+    // Queued writes store through the storage that queued them: they finish there first.
+    if (other.writer_) other.writer_->WaitIdle();
+    file_ = std::move(other.file_);
+    db_ = std::exchange(other.db_, nullptr);
+    writeFault_ = std::move(other.writeFault_);
+    writer_ = std::move(other.writer_);
+}
 
 Prefs::~Prefs() {
+    writer_.reset();
     Close();
 }
 
@@ -127,6 +135,7 @@ void Prefs::Close() {
 }
 
 std::string Prefs::Get(std::string_view key, std::string_view defaultValue) const {
+    Settle();
     if (db_) {
         const auto it = db_->values.find(key);
         return it == db_->values.end() ? std::string(defaultValue) : it->second;
@@ -137,6 +146,7 @@ std::string Prefs::Get(std::string_view key, std::string_view defaultValue) cons
 }
 
 bool Prefs::Has(std::string_view key) const {
+    Settle();
     if (db_) return db_->values.find(key) != db_->values.end();
     const Reply reply = Call(0, key);
     if (reply.status == kFailed) Refused("cannot read from", reply.text);
@@ -144,6 +154,11 @@ bool Prefs::Has(std::string_view key) const {
 }
 
 void Prefs::Set(std::string_view key, std::string_view value) {
+    Settle();
+    Write(key, value);
+}
+
+void Prefs::Write(std::string_view key, std::string_view value) {
     if (!writeFault_.empty())
         throw PrefsError("cannot write to the browser's preference storage: " + writeFault_);
     if (db_) {
@@ -155,6 +170,7 @@ void Prefs::Set(std::string_view key, std::string_view value) {
 }
 
 void Prefs::Delete(std::string_view key) {
+    Settle();
     if (!writeFault_.empty())
         throw PrefsError("cannot write to the browser's preference storage: " + writeFault_);
     if (db_) {
@@ -167,6 +183,7 @@ void Prefs::Delete(std::string_view key) {
 }
 
 std::vector<std::string> Prefs::Keys(std::string_view prefix) const {
+    Settle();
     std::vector<std::string> keys;
     if (db_) {
         for (auto it = db_->values.lower_bound(prefix);
