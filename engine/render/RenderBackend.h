@@ -29,6 +29,10 @@ public:
     // a full-screen flash), so that it draws one scene, not two. Where there is no kept picture
     // of the last frame's scene (none drawn yet, or its size changed), the scene is drawn.
     virtual void KeepSceneOnce() {}
+    // Makes a picture ready to draw now (its pixels uploaded), so that the frame that first
+    // shows it does not pay for that: for pictures about to appear in a busy frame, made ready
+    // in a calmer one. Backends that draw nothing do nothing.
+    virtual void PrepareTexture(const Texture& /*texture*/) {}
     // Pixels of `source` (nullptr: the screen), rows from the top; `rect` is clipped to it.
     virtual Image ReadPixels(RenderTexture* source, const RectInt& rect) = 0;
     // A read-back that is one colour throughout, as ReadPixels would give it: its clipped size

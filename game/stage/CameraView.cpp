@@ -188,6 +188,9 @@ engine::Routine CameraView::CaptureRoutine(
                                                     false, true);
         photo->ReadPixels({0, 0, size.x, size.y}, 0, 0);
         photo->Apply();
+        // Uploaded in this frame, whose scene is kept, rather than in the busy one that
+        // first shows it.
+        engine::Graphics::Current().backend->PrepareTexture(*photo);
         engine::RenderTexture::SetActive(previous);
         // The photo has its own copy, and the preview is off until the next stage's: its
         // target (colour and depth, 2.6 MB at 512 x 640) goes until then.

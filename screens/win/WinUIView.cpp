@@ -111,8 +111,25 @@ engine::Routine WinUIView::SetStatCR() {
         }
         co_await engine::WaitForSeconds{kGaugePause};
     }
+    PrepareCardPictures();
     SetActive(captureBtn, true);
     PopIn(captureBtn);
+}
+
+void WinUIView::PrepareCardPictures() {
+    engine::RenderBackend& backend = *engine::Graphics::Current().backend;
+    const auto prepare = [&](const std::shared_ptr<engine::Sprite>& sprite) {
+        if (sprite && sprite->texture) backend.PrepareTexture(*sprite->texture);
+    };
+    if (instagramFrame)
+        for (const engine::ui::Image* image :
+             instagramFrame->GetComponentsInChildren<engine::ui::Image>(true))
+            prepare(image->sprite);
+    if (heartImg) prepare(heartImg->sprite);
+    if (const Character* character = stats ? stats->GetComponent<Character>() : nullptr) {
+        prepare(character->avatar);
+        prepare(character->beforePic);
+    }
 }
 
 void WinUIView::TakePicture() {

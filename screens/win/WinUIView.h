@@ -67,6 +67,9 @@ public:
 
 private:
     engine::Routine SetStatCR();
+    // Uploads the pictures of the photo's card (its own and the runner's) before the photo,
+    // which would otherwise upload them all in the flash's first frame.
+    void PrepareCardPictures();
     engine::Routine Gimmick(std::shared_ptr<engine::Texture2D> image);
     void SetActive(engine::Component* c, bool active);
 

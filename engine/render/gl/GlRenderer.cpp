@@ -573,6 +573,12 @@ GlMesh& GlRenderer::SkinnedBuffer(Renderer& r, const Mesh& mesh) {
     return m;
 }
 
+void GlRenderer::PrepareTexture(const Texture& texture) {
+    // An upload binds the texture; the frame's drawing binds what it draws with anyway.
+    gl_.ActiveTexture(GL_TEXTURE0);
+    TextureId(&texture, 0);
+}
+
 unsigned GlRenderer::TextureId(const Texture* texture, unsigned fallback) {
     if (!texture) return fallback;
     GpuSlot& slot = texture->gpu();

@@ -76,6 +76,7 @@ public:
     void RenderFrame() override;
     void RenderCamera(Camera& camera) override;
     void KeepSceneOnce() override { keepScene_ = true; }
+    void PrepareTexture(const Texture& texture) override;
     Image ReadPixels(RenderTexture* source, const RectInt& rect) override;
     bool drawsPixels() const override { return true; }
 

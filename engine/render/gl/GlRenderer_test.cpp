@@ -283,9 +283,9 @@ TEST_P(GlRendererTest, SpritesTextParticlesAndCanvasesAreDrawnOverTheScene) {
     EXPECT_TRUE(Near(At(img, 3, 80), Color::black()));
 }
 
-// A photo read back from a target keeps no CPU copy once drawn: reads come back from the GPU's
-// copy, a write or a new picture keeps its pixels again, and the copy is taken back before the
-// context goes, so the photo outlives its renderer.
+// A photo read back from a target keeps no CPU copy once drawn (or prepared): reads come back
+// from the GPU's copy, a write or a new picture keeps its pixels again, and the copy is taken
+// back before the context goes, so the photo outlives its renderer.
 TEST_P(GlRendererTest, ReadBackPhotoIsKeptOnTheGpuOnceDrawnAndTakenBackBeforeTheContextGoes) {
     Box({0, 0, 0}, Color::red(), 0.2f);
     auto target = std::make_shared<RenderTexture>(40, 30);
@@ -329,6 +329,13 @@ TEST_P(GlRendererTest, ReadBackPhotoIsKeptOnTheGpuOnceDrawnAndTakenBackBeforeThe
     Frame();
     EXPECT_TRUE(edited->pixelsResident());
     EXPECT_TRUE(Near(edited->GetPixel(0, 0), Color::blue()));
+
+    // Prepared before any frame shows it: uploaded at once, and read from the GPU's copy.
+    auto prepared = std::make_shared<Texture2D>(40, 30, TextureFormat::RGB24);
+    takePhoto(*prepared);
+    surface->renderer().PrepareTexture(*prepared);
+    EXPECT_FALSE(prepared->pixelsResident()) << "preparing the photo did not upload it";
+    EXPECT_TRUE(Near(prepared->GetPixel(20, 15), Color::red()));
 
     // A new photo, drawn: freed again, then taken back when the renderer goes.
     shown->GetComponent<MeshRenderer>()->material().SetMainTexture(photo);
