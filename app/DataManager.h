@@ -107,6 +107,7 @@ public:
                 std::string(T::typeName),
                 [text = RecordJson::Write(*state.data)] { return EncryptUtils::Encrypt(text); },
                 [done = std::move(done)](std::exception_ptr failure) {
+                    if (!done) return;
                     if (!failure) return done(nullptr);
                     try {
                         std::rethrow_exception(failure);
@@ -117,7 +118,7 @@ public:
                         done(&unknown);
                     }
                 });
-        } else {
+        } else if (done) {
             done(nullptr);
         }
         state.dataUpdated.OnNext();

@@ -104,7 +104,6 @@ private:
     // Set without waiting for queued writes: what the writer thread runs.
     void Write(std::string_view key, std::string_view value);
 
-
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
