@@ -165,6 +165,11 @@ int AtlasSizeFor(int pixelSize) {
     return Font::kAtlasSizes.back();
 }
 
+// Which atlas a text of `pixelSize` with an outline of `steps` is drawn from: its size, steps.
+std::pair<int, int> AtlasKey(int pixelSize, int steps) {
+    return {AtlasSizeFor(std::clamp(pixelSize, 4, 400)), steps};
+}
+
 // The outline in steps of its atlas, from its width in proportion to the size asked for.
 int OutlineSteps(float outline, int pixelSize) {
     if (!(outline > 0.0f) || pixelSize <= 0) return 0;
@@ -432,8 +437,8 @@ std::shared_ptr<Font> Font::Default() {
 }
 
 Font::Page& Font::PageFor(int pixelSize, int steps, const GlyphSet& wanted) {
-    const int size = AtlasSizeFor(std::clamp(pixelSize, 4, 400));
-    const auto key = std::make_pair(size, steps);
+    const auto key = AtlasKey(pixelSize, steps);
+    const int size = key.first;
     auto it = pages_.find(key);
     Page* page = it != pages_.end() ? it->second.get() : nullptr;
     if (page) {
@@ -496,8 +501,7 @@ std::size_t Font::atlasBytes() const {
 }
 
 void Font::Reserve(std::string_view text, int pixelSize, float outline) {
-    const int steps = OutlineSteps(outline, pixelSize);
-    const auto key = std::make_pair(AtlasSizeFor(std::clamp(pixelSize, 4, 400)), steps);
+    const auto key = AtlasKey(pixelSize, OutlineSteps(outline, pixelSize));
     GlyphSet wanted = GlyphsOf(text);
     if (const auto it = pages_.find(key); it != pages_.end()) wanted &= ~it->second->drawn;
     if (wanted.any()) reserved_[key] |= wanted;

@@ -125,7 +125,6 @@ void WinUIView::PrepareCardPictures() {
         for (const engine::ui::Image* image :
              instagramFrame->GetComponentsInChildren<engine::ui::Image>(true))
             prepare(image->sprite);
-    if (heartImg) prepare(heartImg->sprite);
     if (const Character* character = stats ? stats->GetComponent<Character>() : nullptr) {
         prepare(character->avatar);
         prepare(character->beforePic);
