@@ -25,8 +25,13 @@
 // runs after a build, and starts again in the running one), and the resident memory after each
 // of ten days in a row in one World, headless and at 540 x 960.
 //
-// Each benchmark plays its day once; the figures are counters in the JSON output, and a text
-// table beside it (the --benchmark_out file with .txt) records them with the host.
+// Each benchmark plays its day kDayRuns times, in an order shuffled among all the runs of the
+// benchmark (the library's random interleaving, on unless the command line says otherwise), so
+// that a burst of load on a shared machine spoils one run of a day rather than all of them. The
+// figures of each run are counters in the JSON output (with the library's aggregates); the
+// text table beside it (the --benchmark_out file with .txt) records the host and, per phase,
+// the median over the runs of each figure, with the lowest and the highest of the runs'
+// maxima beside it.
 #include <benchmark/benchmark.h>
 #include <linux/perf_event.h>
 #include <malloc.h>
@@ -92,6 +97,7 @@ using Project::Screens::WinUI::View::WinUIView;
 constexpr float kFrameDt = 1.0f / 60.0f;
 constexpr float kPause = 0.6f;        // game seconds between the bot's presses
 constexpr float kLookAtPhoto = 2.5f;  // from the photo button to continue
+constexpr int kDayRuns = 3;           // runs of each day, summed up by their medians
 constexpr int kMaxFrames = 60 * 120;  // a day that has not ended after two minutes is a fault
 
 // ---- Host and process figures.
@@ -311,6 +317,7 @@ PhaseFigures Summarise(const std::vector<Frame>& frames, bool withInstructions) 
 
 struct DayResult {
     std::string name;
+    int day = 0, width = 0;  // width 0: headless
     std::array<PhaseFigures, static_cast<int>(Phase::Count)> phases;
     double peakAboveBaseMb = 0;
     ResidentKinds peakGrowthKb;  // by kind, at the largest sample
@@ -321,6 +328,79 @@ struct DayResult {
 std::vector<DayResult>& Results() {
     static std::vector<DayResult> results;
     return results;
+}
+
+// One day's runs summed up: per phase the median over the runs of each figure, and the lowest
+// and highest of the runs' maxima. Runs in which a phase had no frames do not count for it.
+struct DaySummary {
+    DayResult median;
+    int runs = 0;
+    std::array<double, static_cast<int>(Phase::Count)> maxLowUs{}, maxHighUs{};
+};
+
+DaySummary SummariseRuns(const std::vector<const DayResult*>& runs) {
+    DaySummary out;
+    out.runs = static_cast<int>(runs.size());
+    out.median = *runs.front();
+    const auto median = [&](auto figure) {
+        std::vector<double> values;
+        for (const DayResult* r : runs) values.push_back(static_cast<double>(figure(*r)));
+        return Percentile(std::move(values), 0.5);
+    };
+    out.median.peakAboveBaseMb = median([](const DayResult& r) { return r.peakAboveBaseMb; });
+    ResidentKinds& g = out.median.peakGrowthKb;
+    g.data = std::lround(median([](const DayResult& r) { return r.peakGrowthKb.data; }));
+    g.code = std::lround(median([](const DayResult& r) { return r.peakGrowthKb.code; }));
+    g.files = std::lround(median([](const DayResult& r) { return r.peakGrowthKb.files; }));
+    g.heapInUse = std::lround(median([](const DayResult& r) { return r.peakGrowthKb.heapInUse; }));
+    for (std::size_t i = 0; i < out.median.phases.size(); ++i) {
+        std::vector<const PhaseFigures*> seen;
+        for (const DayResult* r : runs)
+            if (r->phases[i].frames > 0) seen.push_back(&r->phases[i]);
+        if (seen.empty()) continue;
+        const auto of = [&](auto figure) {
+            std::vector<double> values;
+            for (const PhaseFigures* f : seen) values.push_back(static_cast<double>(figure(*f)));
+            return Percentile(std::move(values), 0.5);
+        };
+        PhaseFigures& m = out.median.phases[i];
+        m.frames = static_cast<int>(std::lround(of([](const PhaseFigures& f) { return f.frames; })));
+        m.medianUs = of([](const PhaseFigures& f) { return f.medianUs; });
+        m.p95Us = of([](const PhaseFigures& f) { return f.p95Us; });
+        m.p99Us = of([](const PhaseFigures& f) { return f.p99Us; });
+        m.maxUs = of([](const PhaseFigures& f) { return f.maxUs; });
+        m.cpuMaxUs = of([](const PhaseFigures& f) { return f.cpuMaxUs; });
+        m.instructions = of([](const PhaseFigures& f) { return f.instructions; });
+        m.allocationsMean = of([](const PhaseFigures& f) { return f.allocationsMean; });
+        m.allocationsMax = static_cast<std::uint64_t>(
+            std::llround(of([](const PhaseFigures& f) { return f.allocationsMax; })));
+        m.scaleMin = of([](const PhaseFigures& f) { return f.scaleMin; });
+        m.scaleMedian = of([](const PhaseFigures& f) { return f.scaleMedian; });
+        out.maxLowUs[i] = out.maxHighUs[i] = seen.front()->maxUs;
+        for (const PhaseFigures* f : seen) {
+            out.maxLowUs[i] = std::min(out.maxLowUs[i], f->maxUs);
+            out.maxHighUs[i] = std::max(out.maxHighUs[i], f->maxUs);
+        }
+    }
+    return out;
+}
+
+// The runs of each day, headless first, then by size and day.
+std::vector<DaySummary> SummariseDays() {
+    std::vector<const DayResult*> sorted;
+    for (const DayResult& r : Results()) sorted.push_back(&r);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const DayResult* a, const DayResult* b) {
+        return std::pair(a->width, a->day) < std::pair(b->width, b->day);
+    });
+    std::vector<DaySummary> days;
+    for (std::size_t i = 0; i < sorted.size();) {
+        std::size_t j = i;
+        std::vector<const DayResult*> runs;
+        while (j < sorted.size() && sorted[j]->name == sorted[i]->name) runs.push_back(sorted[j++]);
+        days.push_back(SummariseRuns(runs));
+        i = j;
+    }
+    return days;
 }
 
 // Resident memory after each of several days played one after another in one process.
@@ -579,6 +659,8 @@ void BM_Day(benchmark::State& state) {
             result.phases[i] = Summarise(frames[i], counter.available());
         result.peakAboveBaseMb = memory.PeakAboveBaseMb();
         result.peakGrowthKb = memory.GrowthKb();
+        result.day = day;
+        result.width = size.x;
         result.name = (rendered ? std::to_string(size.x) + "x" + std::to_string(size.y)
                                 : std::string("headless")) +
                       " day " + std::to_string(day);
@@ -825,12 +907,16 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
         << ", the scene at the automatic scale (scale: its share of the screen's resolution)"
         << "; instructions: main thread, user space"
         << (instructions ? "" : " (n/a: perf events not permitted)") << "\n";
-    for (const DayResult& r : Results()) {
+    for (const DaySummary& day : SummariseDays()) {
+        const DayResult& r = day.median;
         // Headless frames are a few microseconds, rendered ones milliseconds.
         const bool ms = r.renderer != "null";
         const double scale = ms ? 1000.0 : 1.0;
+        const int digits = ms ? 2 : 1;
         out << "\n"
-            << r.name << " (" << r.renderer << "; frame times in " << (ms ? "ms" : "us")
+            << r.name << " (" << r.renderer << "; frame times in " << (ms ? "ms" : "us") << "; "
+            << (day.runs == 1 ? std::string("one run")
+                              : "the median of " + std::to_string(day.runs) + " runs")
             << "): peak resident " << Cell(r.peakAboveBaseMb, 1) << " MB above " << r.baseline
             << "\n";
         const ResidentKinds& g = r.peakGrowthKb;
@@ -840,7 +926,7 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
             << " MB\n";
         out << std::left << std::setw(14) << "phase" << std::right << std::setw(7) << "frames"
             << std::setw(9) << "median" << std::setw(9) << "p95" << std::setw(9) << "p99"
-            << std::setw(9) << "max"
+            << std::setw(9) << "max" << std::setw(19) << "runs' max"
             << std::setw(9) << "cpu max" << std::setw(13) << "instr/frame" << std::setw(13)
             << "allocs/frame" << std::setw(11) << "allocs max";
         if (ms) out << std::setw(12) << "scale min" << std::setw(8) << "median";
@@ -849,11 +935,13 @@ void WriteTable(std::ostream& out, const std::string& when, const std::string& l
             const PhaseFigures& f = r.phases[i];
             if (f.frames == 0) continue;
             out << std::left << std::setw(14) << kPhaseNames[i] << std::right << std::setw(7)
-                << f.frames << std::setw(9) << Cell(f.medianUs / scale, ms ? 2 : 1) << std::setw(9)
-                << Cell(f.p95Us / scale, ms ? 2 : 1) << std::setw(9)
-                << Cell(f.p99Us / scale, ms ? 2 : 1) << std::setw(9)
-                << Cell(f.maxUs / scale, ms ? 2 : 1) << std::setw(9)
-                << Cell(f.cpuMaxUs / scale, ms ? 2 : 1) << std::setw(13)
+                << f.frames << std::setw(9) << Cell(f.medianUs / scale, digits) << std::setw(9)
+                << Cell(f.p95Us / scale, digits) << std::setw(9)
+                << Cell(f.p99Us / scale, digits) << std::setw(9)
+                << Cell(f.maxUs / scale, digits) << std::setw(19)
+                << (Cell(day.maxLowUs[i] / scale, digits) + " to " +
+                    Cell(day.maxHighUs[i] / scale, digits))
+                << std::setw(9) << Cell(f.cpuMaxUs / scale, digits) << std::setw(13)
                 << (f.instructions < 0 ? "n/a" : Cell(f.instructions, 0)) << std::setw(13)
                 << Cell(f.allocationsMean, 2) << std::setw(11) << f.allocationsMax;
             if (ms) out << std::setw(12) << Cell(f.scaleMin, 2) << std::setw(8)
@@ -901,6 +989,8 @@ void Days(benchmark::internal::Benchmark* b) {
     for (int day : {1, 18, 1000}) b->Args({day, 1080, 1920});
     b->ArgNames({"day", "width", "height"})
         ->Iterations(1)
+        ->Repetitions(kDayRuns)
+        ->DisplayAggregatesOnly(true)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }
@@ -957,6 +1047,16 @@ int main(int argc, char** argv) {
     const std::string loadAtStart = LoadAverage();
     benchmark::AddCustomContext("load_average", loadAtStart);
     benchmark::AddCustomContext("LP_NUM_THREADS", "2");
+    // The runs of the days are shuffled among each other unless the command line says how.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0;
+        }))
+        args.push_back(interleave.data());
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
