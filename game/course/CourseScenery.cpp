@@ -10,11 +10,10 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/spline/Spline.h"
 #include "game/course/BoxMeshBuilder.h"
+#include "game/course/MeshChunks.h"
 
 namespace {
 
@@ -221,12 +220,8 @@ void CourseScenery::OnDisable() {
 
 void CourseScenery::Refresh() {
     // Drop the chunks of an earlier course; nothing walks them while the spline rebuilds.
-    std::vector<engine::GameObject*> old;
-    for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
-        engine::GameObject* child = gameObject().GetChild(i);
-        if (child->name.rfind(kChunkPrefix, 0) == 0 || child->name == "Ground") old.push_back(child);
-    }
-    for (engine::GameObject* child : old) engine::DestroyImmediate(child);
+    DestroyMeshChunks(gameObject(), kChunkPrefix);
+    DestroyMeshChunks(gameObject(), "Ground");
     props_.clear();
     chunkCount_ = 0;
     if (!spline || !spline->isBuilt() || spline->length() <= 0.0f) return;
@@ -242,11 +237,7 @@ void CourseScenery::Refresh() {
     for (const glm::vec3& c : centre) lo = glm::min(lo, c), hi = glm::max(hi, c);
 
     const auto addChunk = [&](const std::string& name, const BoxMeshBuilder& builder) {
-        auto* object = engine::GameObject::Create(name, &gameObject());
-        object->transform().SetLocalPosition(glm::vec3(0.0f));
-        object->AddComponent<engine::MeshFilter>()->sharedMesh = builder.Build(name);
-        auto* renderer = object->AddComponent<engine::MeshRenderer>();
-        if (material) renderer->SetSharedMaterial(material);
+        AddMeshChunk(gameObject(), name, builder.Build(name), material);
     };
 
     // Grass under everything, to past the fog.

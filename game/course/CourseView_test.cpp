@@ -137,20 +137,44 @@ TEST(CourseView, TemplateShowsAMarkedRoadAlongTheSpline) {
     EXPECT_EQ(view->spline->nodes().size(), 141u);
     auto* markings = view->GetComponentInChildren<RoadMarkings>();
     ASSERT_NE(markings, nullptr);
-    ASSERT_TRUE(markings->mesh());
     const std::size_t road = view->GetComponent<engine::MeshFilter>()->sharedMesh->triangleCount();
-    const std::size_t paint = markings->mesh()->triangleCount();
+    std::size_t paint = 0;
+    for (const auto& m : markings->meshes()) paint += m->triangleCount();
     EXPECT_GT(road, 0u);
     EXPECT_GT(paint, 0u);
     // The whole road stays a few thousand triangles, well inside the frame's budget.
     EXPECT_LT(road + paint, 6000u);
-    // Paint and walls face the way they are seen: lines up, walls sideways.
-    const auto& m = *markings->mesh();
-    const auto tris = m.triangles();
-    for (std::size_t t = 0; t < tris.size() / 3; ++t) {
-        const glm::vec3 a = m.vertices()[tris[3 * t]], b = m.vertices()[tris[3 * t + 1]],
-                        c = m.vertices()[tris[3 * t + 2]];
-        const glm::vec3 facing = glm::normalize(glm::cross(b - a, c - a));
-        ASSERT_GT(glm::dot(facing, m.normals()[tris[3 * t]]), 0.9f) << t;
+    // The paint comes in stretches the renderer can cull: each a child object drawing its own
+    // mesh, none much longer than a stretch (the road's width aside).
+    const float length = view->spline->length();
+    ASSERT_GE(markings->meshes().size(),
+              static_cast<std::size_t>(std::floor(length / markings->chunkLength)));
+    for (const auto& m : markings->meshes()) {
+        const engine::Transform* chunk = markings->transform().Find(m->name);
+        ASSERT_NE(chunk, nullptr) << m->name;
+        EXPECT_EQ(chunk->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh, m);
+        glm::vec3 lo = m->vertices().front(), hi = lo;
+        for (const glm::vec3& v : m->vertices()) lo = glm::min(lo, v), hi = glm::max(hi, v);
+        EXPECT_LT(glm::length(glm::vec2(hi.x - lo.x, hi.z - lo.z)),
+                  markings->chunkLength + 4.0f * markings->roadHalfWidth)
+            << m->name;
     }
+    // Paint and walls face the way they are seen: lines up, walls sideways.
+    for (const auto& m : markings->meshes()) {
+        const auto tris = m->triangles();
+        for (std::size_t t = 0; t < tris.size() / 3; ++t) {
+            const glm::vec3 a = m->vertices()[tris[3 * t]], b = m->vertices()[tris[3 * t + 1]],
+                            c = m->vertices()[tris[3 * t + 2]];
+            const glm::vec3 facing = glm::normalize(glm::cross(b - a, c - a));
+            ASSERT_GT(glm::dot(facing, m->normals()[tris[3 * t]]), 0.9f) << m->name << " " << t;
+        }
+    }
+    // A rebuilt road replaces its stretches, it does not add to them.
+    const std::size_t stretches = markings->meshes().size();
+    markings->Refresh();
+    EXPECT_EQ(markings->meshes().size(), stretches);
+    std::size_t children = 0;
+    for (std::size_t i = 0; i < markings->gameObject().childCount(); ++i)
+        children += markings->gameObject().GetChild(i)->name.rfind("Markings ", 0) == 0;
+    EXPECT_EQ(children, stretches);
 }

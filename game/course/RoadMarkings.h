@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/platform/Color.h"
 #include "engine/rx/Disposable.h"
@@ -14,9 +15,11 @@ class Spline;
 }  // namespace engine
 
 // The paint and walls of the road laid along a spline: white edge lines, dashed lane lines,
-// darker side walls and a chequered start line at one of the spline's nodes. Rebuilt with its
-// own mesh each time the spline is rebuilt. Keep its object at the spline object's origin
-// (same local frame); its MeshFilter and MeshRenderer are added when missing.
+// darker side walls and a chequered start line at one of the spline's nodes. Rebuilt each time
+// the spline is rebuilt, as one child object per stretch of `chunkLength` along the road
+// ("Markings 0", "Markings 1", ...), so that the renderer culls the paint the camera does not
+// see instead of sending the whole road's through the driver every frame. Keep its object at
+// the spline object's origin (same local frame).
 class RoadMarkings final : public engine::Component {
 public:
     engine::Ref<engine::Spline> spline;
@@ -29,18 +32,20 @@ public:
     float roadHalfWidth = 3.0f;  // where the side walls drop
     float wallDepth = 1.0f;
     float step = 1.0f;  // largest distance between cross-sections of the lines and walls
+    float chunkLength = 24.0f;  // length of the road each child object covers (0: all of it)
     engine::Color lineColor = engine::Color::white();
     engine::Color wallColor = engine::Color::FromBytes(150, 152, 162);
     engine::Color checkerColor = engine::Color::FromBytes(30, 30, 34);
 
-    // Builds the mesh now from the spline as last rebuilt (empty when it is not built).
+    // Builds the children now from the spline as last rebuilt (none when it is not built).
     void Refresh();
-    const std::shared_ptr<engine::Mesh>& mesh() const { return mesh_; }
+    // The children's meshes, from the start of the road to its end.
+    const std::vector<std::shared_ptr<engine::Mesh>>& meshes() const { return meshes_; }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    std::shared_ptr<engine::Mesh> mesh_;
+    std::vector<std::shared_ptr<engine::Mesh>> meshes_;
     engine::Disposable subscription_;
 };
