@@ -99,6 +99,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
+    Transform::Moved();  // its world placement is now its local one
     return self;
 }
 
@@ -114,6 +115,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const glm::vec3 scale = transform_.lossyScale();
     std::unique_ptr<GameObject> self = DetachFromParent();
     parent_ = newParent;
+    Transform::Moved();
     if (newParent)
         newParent->children_.push_back(std::move(self));
     else

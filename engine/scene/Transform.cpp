@@ -50,10 +50,14 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    if (const Transform* p = parent()) return p->localToWorldMatrix() * local;
-    return local;
+    if (keptAt_ == epoch_) return world_;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    const Transform* p = parent();
+    world_ = p ? p->localToWorldMatrix() * local : local;
+    keptAt_ = epoch_;
+    return world_;
 }
 
 glm::vec3 Transform::position() const {
@@ -66,6 +70,7 @@ void Transform::SetPosition(const glm::vec3& world) {
         localPosition_ = p->InverseTransformPoint(world);
     else
         localPosition_ = world;
+    Moved();
 }
 
 glm::quat Transform::rotation() const {
@@ -78,6 +83,7 @@ void Transform::SetRotation(const glm::quat& q) {
         localRotation_ = glm::normalize(glm::inverse(p->rotation()) * q);
     else
         localRotation_ = glm::normalize(q);
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {

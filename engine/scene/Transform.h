@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
@@ -18,8 +19,10 @@ glm::quat QuatFromEuler(const glm::vec3& degrees);
 glm::vec3 EulerFromQuat(const glm::quat& rotation);
 
 // Placement of a game object: local position, rotation and scale relative to its parent.
-// World values are computed through the parent chain on every read; the chains are short.
-// Every GameObject has exactly one, reached with gameObject.transform().
+// World values are computed through the parent chain; the world matrix is kept until any
+// placement anywhere changes, so that a frame's many reads between changes (culling, drawing,
+// skinning: tens of thousands) compute each object's matrix once, not once per read and again
+// for every descendant. Every GameObject has exactly one, reached with gameObject.transform().
 class Transform final {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -29,13 +32,25 @@ public:
     GameObject& gameObject() const { return owner_; }
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Moved();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        Moved();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Moved();
+    }
     glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) {
+        localRotation_ = QuatFromEuler(degrees);
+        Moved();
+    }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& p);
@@ -70,11 +85,19 @@ public:
     // The direct child with that name, or a path of names separated by '/'; nullptr if none.
     Transform* Find(std::string_view path) const;
 
+    // Some placement changed (a local value, or a parent, which GameObject tells): every kept
+    // world matrix is out of date. One increment, however deep the hierarchy below.
+    static void Moved() { ++epoch_; }
+
 private:
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // The world matrix as computed at keptAt_, current while no placement has changed since.
+    mutable glm::mat4 world_{1.0f};
+    mutable std::uint64_t keptAt_ = 0;
+    static inline std::uint64_t epoch_ = 1;
 };
 
 }  // namespace engine
