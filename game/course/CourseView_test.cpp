@@ -177,4 +177,11 @@ TEST(CourseView, TemplateShowsAMarkedRoadAlongTheSpline) {
     for (std::size_t i = 0; i < markings->gameObject().childCount(); ++i)
         children += markings->gameObject().GetChild(i)->name.rfind("Markings ", 0) == 0;
     EXPECT_EQ(children, stretches);
+    // No length, or none to speak of: the whole road in one, or stretches of one unit.
+    markings->chunkLength = 0.0f;
+    markings->Refresh();
+    EXPECT_EQ(markings->meshes().size(), 1u);
+    markings->chunkLength = 1e-6f;
+    markings->Refresh();
+    EXPECT_LE(markings->meshes().size(), static_cast<std::size_t>(std::ceil(length)));
 }

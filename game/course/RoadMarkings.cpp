@@ -93,7 +93,9 @@ void RoadMarkings::Refresh() {
     const engine::Spline& s = *spline;
     const float length = s.length();
     // One builder per stretch of the road; what lies at distance d goes to the stretch of d.
-    const float chunk = std::isfinite(chunkLength) && chunkLength > 0.0f ? chunkLength : length;
+    // Stretches are at least a unit long, so a damaged template cannot ask for millions.
+    const float chunk =
+        std::isfinite(chunkLength) && chunkLength > 0.0f ? std::max(chunkLength, 1.0f) : length;
     std::vector<Builder> chunks(
         std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(length / chunk))));
     const auto at = [&](float d) -> Builder& {

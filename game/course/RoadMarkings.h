@@ -32,7 +32,7 @@ public:
     float roadHalfWidth = 3.0f;  // where the side walls drop
     float wallDepth = 1.0f;
     float step = 1.0f;  // largest distance between cross-sections of the lines and walls
-    float chunkLength = 24.0f;  // length of the road each child object covers (0: all of it)
+    float chunkLength = 24.0f;  // road each child object covers, at least 1 (0: all of it)
     engine::Color lineColor = engine::Color::white();
     engine::Color wallColor = engine::Color::FromBytes(150, 152, 162);
     engine::Color checkerColor = engine::Color::FromBytes(30, 30, 34);
