@@ -73,6 +73,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/platform/AllocationCounter.h"
 #include "engine/render/RenderScale.h"
+#include "engine/render/gl/ProgramCache.h"
 #include "engine/render/gl/RenderSurface.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -813,11 +814,18 @@ void LaunchStarts(int count) {
     }
 }
 
+// The driver's shader cache and the game's own program cache, both in `dir`, as a player's
+// launches share them.
+void UseShaderCache(const char* dir) {
+    setenv("MESA_SHADER_CACHE_DIR", dir, 1);
+    engine::gl::ProgramCache::SetDirectory(std::filesystem::path(dir) / "programs");
+}
+
 // Runs the warm-up in a new process, then (with `start`) a launch in another; `cache` is the
 // warm-up's empty shader cache, which the launch and the rest of the run then use.
 void WarmUpThenStart(const char* cache, bool start) {
     ColdStarts& out = ColdStartResults();
-    setenv("MESA_SHADER_CACHE_DIR", cache, 1);
+    UseShaderCache(cache);
     const auto t0 = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -1004,7 +1012,8 @@ int main(int argc, char** argv) {
     // saved progress and the analytics log in memory.
     setenv("LP_NUM_THREADS", "2", 1);
     setenv("FLEXRUN_TEST", "1", 1);
-    // The run's own shader caches, empty at the start. In the first, the first cold start
+    // The run's own shader caches (the driver's and the game's programs, UseShaderCache),
+    // empty at the start. In the first, the first cold start
     // compiles the title's shaders, as a first launch without the warm-up does, and the later
     // start finds them. The second is filled by the warm-up, as after `./run play`; the launch
     // after it, the starts in this process and the days use it, so the days are timed as a
@@ -1013,7 +1022,7 @@ int main(int argc, char** argv) {
     char warmCache[] = "/tmp/flexrun-stage-bench-warm-XXXXXX";
     const bool ownShaderCache = mkdtemp(shaderCache) != nullptr;
     const bool ownWarmCache = mkdtemp(warmCache) != nullptr;
-    if (ownShaderCache) setenv("MESA_SHADER_CACHE_DIR", shaderCache, 1);
+    if (ownShaderCache) UseShaderCache(shaderCache);
     // Launches in new processes, forked before this process has made a GL context or a thread.
     std::string filter = ".";
     for (int i = 1; i < argc; ++i)

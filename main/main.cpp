@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/gl/ProgramCache.h"
 #include "main/CommandLine.h"
 
 namespace {
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 0;
     }
+    // Every command that draws keeps the driver's compiled shaders for the next launch.
+    engine::gl::ProgramCache::SetDirectory(engine::gl::ProgramCache::DefaultDirectory());
     const flexrun::Command* command = flexrun::CommandLine::Find(name);
     if (!command) {
         std::cerr << "flexrun: unknown command '" << name << "' (try: flexrun help)\n";

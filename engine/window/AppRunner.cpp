@@ -155,6 +155,7 @@ RunReport RunWorld(World& world, const RunOptions& options) {
     ro.getProc = Window::getProc();
     ro.es = window->es();
     ro.screenDepth = false;  // the window has none (Window::Open)
+    ro.programCache = gl::ProgramCache::Directory();
     auto renderer = std::make_unique<gl::GlRenderer>(ro);
     report.renderer = renderer->description();
     renderer->SetRenderScale(options.renderScale);

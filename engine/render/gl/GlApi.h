@@ -29,6 +29,7 @@ namespace engine::gl {
     X(PFNGLDELETESHADERPROC, DeleteShader)                       \
     X(PFNGLCREATEPROGRAMPROC, CreateProgram)                     \
     X(PFNGLATTACHSHADERPROC, AttachShader)                       \
+    X(PFNGLDETACHSHADERPROC, DetachShader)                       \
     X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)           \
     X(PFNGLLINKPROGRAMPROC, LinkProgram)                         \
     X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                       \
@@ -81,6 +82,12 @@ namespace engine::gl {
     X(PFNGLENDQUERYPROC, EndQuery)                               \
     X(PFNGLGETQUERYOBJECTUIVPROC, GetQueryObjectuiv)
 
+// Entry points a context may lack (WebGL 2 has no program binaries): left null when missing.
+#define FLEXRUN_GL_OPTIONAL_FUNCTIONS(X)                         \
+    X(PFNGLPROGRAMPARAMETERIPROC, ProgramParameteri)             \
+    X(PFNGLGETPROGRAMBINARYPROC, GetProgramBinary)               \
+    X(PFNGLPROGRAMBINARYPROC, ProgramBinary)
+
 // Looks a GL function up by name in the current context (SDL_GL_GetProcAddress,
 // eglGetProcAddress).
 using GetProcFn = void* (*)(const char* name);
@@ -88,9 +95,11 @@ using GetProcFn = void* (*)(const char* name);
 struct Api {
 #define FLEXRUN_GL_MEMBER(type, name) type name = nullptr;
     FLEXRUN_GL_FUNCTIONS(FLEXRUN_GL_MEMBER)
+    FLEXRUN_GL_OPTIONAL_FUNCTIONS(FLEXRUN_GL_MEMBER)
 #undef FLEXRUN_GL_MEMBER
 
-    // Fills every entry; throws std::runtime_error naming the first function it cannot find.
+    // Fills every entry; throws std::runtime_error naming the first function it cannot find
+    // (an optional one that is missing stays null).
     void Load(GetProcFn getProc);
 };
 

@@ -240,6 +240,12 @@ GlRenderer::GlRenderer(const Options& options)
         if (who.find(name) != std::string::npos) softwareRasteriser_ = true;
     bgraTexels_ = softwareRasteriser_ && !options.es;
     uiProgramPerKind_ = who.find("llvmpipe") != std::string::npos;
+    if (!options.programCache.empty() && gl_.ProgramBinary && gl_.GetProgramBinary &&
+        gl_.ProgramParameteri) {
+        GLint formats = 0;
+        gl_.GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+        if (formats > 0) programCache_.emplace(options.programCache, who);
+    }
     const auto makeTex = [&](int w, int h, const std::vector<std::uint8_t>& rgba) {
         unsigned t = 0;
         gl_.GenTextures(1, &t);
@@ -410,8 +416,9 @@ GlProgram& GlRenderer::Program(int slot) {
     }
     const std::string header =
         options_.es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    const auto compile = [&](GLenum type, const char* body) {
-        const std::string src = header + defines + body;
+    const std::string vertexSource = header + defines + (sky ? kSkyVertex : kVertexShader);
+    const std::string fragmentSource = header + defines + (sky ? kSkyFragment : kFragmentShader);
+    const auto compile = [&](GLenum type, const std::string& src) {
         const char* s = src.c_str();
         unsigned id = gl_.CreateShader(type);
         gl_.ShaderSource(id, 1, &s, nullptr);
@@ -425,20 +432,40 @@ GlProgram& GlRenderer::Program(int slot) {
         }
         return id;
     };
-    const unsigned vs = compile(GL_VERTEX_SHADER, sky ? kSkyVertex : kVertexShader);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, sky ? kSkyFragment : kFragmentShader);
-    p->id = gl_.CreateProgram();
-    gl_.AttachShader(p->id, vs);
-    gl_.AttachShader(p->id, fs);
-    gl_.LinkProgram(p->id);
-    gl_.DeleteShader(vs);
-    gl_.DeleteShader(fs);
     int ok = 0;
-    gl_.GetProgramiv(p->id, GL_LINK_STATUS, &ok);
+    p->id = gl_.CreateProgram();
+    // The binary this driver made of the same sources at an earlier launch, if it kept one; the
+    // driver refuses one it cannot use (another build of it, a damaged file), and the program
+    // is then compiled.
+    if (programCache_) {
+        if (const auto binary = programCache_->Find(vertexSource, fragmentSource)) {
+            gl_.ProgramBinary(p->id, binary->format, binary->bytes.data(),
+                              static_cast<GLsizei>(binary->bytes.size()));
+            gl_.GetProgramiv(p->id, GL_LINK_STATUS, &ok);
+            // A refused binary may leave an error behind; it is not the frame's.
+            for (int i = 0; !ok && i < 8 && gl_.GetError() != GL_NO_ERROR; ++i) {
+            }
+        }
+    }
     if (!ok) {
-        char log[2048] = {};
-        gl_.GetProgramInfoLog(p->id, sizeof log, nullptr, log);
-        throw std::runtime_error("shader '" + shader + "' does not link: " + log);
+        const unsigned vs = compile(GL_VERTEX_SHADER, vertexSource);
+        const unsigned fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+        gl_.AttachShader(p->id, vs);
+        gl_.AttachShader(p->id, fs);
+        if (programCache_)
+            gl_.ProgramParameteri(p->id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+        gl_.LinkProgram(p->id);
+        gl_.DetachShader(p->id, vs);
+        gl_.DetachShader(p->id, fs);
+        gl_.DeleteShader(vs);
+        gl_.DeleteShader(fs);
+        gl_.GetProgramiv(p->id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            gl_.GetProgramInfoLog(p->id, sizeof log, nullptr, log);
+            throw std::runtime_error("shader '" + shader + "' does not link: " + log);
+        }
+        if (programCache_) StoreProgram(p->id, vertexSource, fragmentSource);
     }
     const auto u = [&](const char* name) { return gl_.GetUniformLocation(p->id, name); };
     p->uModel = u("uModel");
@@ -466,6 +493,22 @@ GlProgram& GlRenderer::Program(int slot) {
     GlProgram& ref = *p;
     programs_[static_cast<std::size_t>(slot)] = std::move(p);
     return ref;
+}
+
+void GlRenderer::StoreProgram(unsigned id, const std::string& vertex,
+                              const std::string& fragment) {
+    GLint length = 0;
+    gl_.GetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    ProgramCache::Binary binary;
+    binary.bytes.resize(static_cast<std::size_t>(length));
+    GLsizei written = 0;
+    GLenum format = 0;
+    gl_.GetProgramBinary(id, length, &written, &format, binary.bytes.data());
+    if (written <= 0) return;
+    binary.bytes.resize(static_cast<std::size_t>(written));
+    binary.format = format;
+    programCache_->Store(vertex, fragment, binary);
 }
 
 GlMesh& GlRenderer::Upload(const Mesh& mesh) {

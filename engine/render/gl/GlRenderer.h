@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -17,6 +19,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/ProgramCache.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -69,6 +72,9 @@ public:
         // into the scene's own picture, which is then put on the screen as a rectangle; a
         // software rasteriser fills a screen without depth on its fast path.
         bool screenDepth = true;
+        // Where linked programs are kept between launches (ProgramCache); empty: nowhere,
+        // every program is compiled.
+        std::filesystem::path programCache;
     };
     explicit GlRenderer(const Options& options);
     ~GlRenderer() override;
@@ -120,6 +126,8 @@ private:
     void DrawQuadItem(const DrawItem& item, const QuadView& view, const glm::mat4& viewProj);
     void BuildParticleQuads(const ParticleSystem& ps, const QuadView& view);
     GlProgram& Program(int slot);
+    // Keeps a freshly linked program's binary in the program cache.
+    void StoreProgram(unsigned id, const std::string& vertex, const std::string& fragment);
     // Binds the program, setting the camera's light and fog on it once per camera.
     void UseProgram(GlProgram& p);
     GlMesh& Upload(const Mesh& mesh);
@@ -154,6 +162,7 @@ private:
     Image ReadTexture(const GlTexture& copy);
 
     Options options_;
+    std::optional<ProgramCache> programCache_;  // when the options name one and the GL has binaries
     std::shared_ptr<ContextToken> token_;
     const Api& gl_;
     std::array<std::unique_ptr<GlProgram>, kProgramCount> programs_;

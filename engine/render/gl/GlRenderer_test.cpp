@@ -1,6 +1,8 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
+#include "engine/render/gl/ProgramCache.h"
 #include "engine/render/gl/RenderSurface.h"
+#include "engine/platform/TempDir.h"
 
 // AllocationCounter.h counts heap allocations, for the check that a steady frame makes none.
 
@@ -588,6 +592,51 @@ TEST_P(GlRendererTest, TheSceneShowsAroundAnOpaquePanelAndUnderASeeThroughOne) {
             if (!Near(At(img, x, row), expected)) ++wrong;
         }
     EXPECT_EQ(wrong, 0);
+}
+
+// Programs kept on disk: a later context draws from the driver's binaries the same picture as
+// compiled programs, and binaries the driver refuses (damaged) are compiled and kept again.
+TEST_P(GlRendererTest, ProgramsKeptOnDiskDrawTheSameAndDamagedOnesAreCompiledAgain) {
+    camera->backgroundColor = Color::blue();
+    Box({0, 0, 0}, Color::red());
+    const Image compiled = Frame();
+    TempDir dir("flexrun-programs");
+    gl::ProgramCache::SetDirectory(dir.path());
+    struct Reset {
+        ~Reset() { gl::ProgramCache::SetDirectory({}); }
+    } reset;
+    const auto files = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            found.push_back(e.path());
+        return found;
+    };
+    const auto redraw = [&] {
+        surface.reset();
+        std::string why;
+        surface = OffscreenSurface::Create(world, {64, 96}, &why, GetParam());
+        EXPECT_TRUE(surface) << why;
+        return surface ? Frame() : Image{};
+    };
+    EXPECT_TRUE(redraw().rgba == compiled.rgba) << "compiled and kept";
+    if (files().empty()) GTEST_SKIP() << "this driver has no program binaries";
+    EXPECT_TRUE(redraw().rgba == compiled.rgba) << "from the kept binaries";
+    // Damage every kept binary in its last bytes, past our own header: the driver's own check
+    // has to refuse it.
+    for (const auto& file : files()) {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(-8, std::ios::end);
+        f.write("DAMAGED!", 8);
+    }
+    EXPECT_TRUE(redraw().rgba == compiled.rgba) << "after the damage";
+    // ... and they were compiled and kept again.
+    for (const auto& file : files()) {
+        std::ifstream f(file, std::ios::binary);
+        f.seekg(-8, std::ios::end);
+        char tail[8] = {};
+        f.read(tail, 8);
+        EXPECT_NE(std::string(tail, 8), "DAMAGED!") << file;
+    }
 }
 
 // Desktop GL 3.3 core, then the GLES 3.0 path that phones use, with the same shaders.

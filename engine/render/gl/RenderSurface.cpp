@@ -19,6 +19,7 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(World& world, glm::iv
     options.es = context->es();
     options.offscreenScreen = true;
     options.screenDepth = false;
+    options.programCache = gl::ProgramCache::Directory();
     auto renderer = std::make_unique<gl::GlRenderer>(options);
     s->renderer_ = renderer.get();
     s->context_ = std::move(context);
