@@ -72,6 +72,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/platform/AllocationCounter.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/gl/ProgramCache.h"
 #include "engine/render/gl/RenderSurface.h"
@@ -1008,6 +1009,7 @@ BENCHMARK(BM_Day)->Name("Stage")->Apply(Days);
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Platform::TuneHeap();  // as the game's own main does
     // Before any GL context: a phone-like two-thread software rasteriser, and test mode keeps
     // saved progress and the analytics log in memory.
     setenv("LP_NUM_THREADS", "2", 1);

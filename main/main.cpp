@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/Platform.h"
 #include "engine/render/gl/ProgramCache.h"
 #include "main/CommandLine.h"
 
@@ -46,6 +47,7 @@ bool AsksForHelp(const std::vector<std::string>& args, std::size_t first) {
 // flexrun [COMMAND] [ARGS...]: without a command, or when the first argument is an option,
 // the game is played ("play").
 int main(int argc, char** argv) {
+    engine::Platform::TuneHeap();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string name = "play";
     std::size_t first = 0;

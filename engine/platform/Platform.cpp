@@ -6,6 +6,10 @@
 
 #include "engine/platform/ProcessState.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
@@ -68,6 +72,13 @@ std::string_view Name(PlatformKind kind) {
             return "other";
     }
     return "other";
+}
+
+void TuneHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+#endif
 }
 
 bool TestRun() {
