@@ -36,8 +36,8 @@ public:
     // (FLEXRUN_TEST set), which must not touch the player's files.
     static std::filesystem::path DefaultDirectory();
 
-    // `driver` names the driver and its version (vendor, renderer and version strings):
-    // binaries are only valid for the driver that made them.
+    // `driver` names the driver and its version (the renderer's description: its renderer and
+    // version strings): binaries are only valid for the driver that made them.
     ProgramCache(std::filesystem::path dir, std::string driver);
 
     std::optional<Binary> Find(std::string_view vertex, std::string_view fragment) const;
